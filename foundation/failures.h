@@ -1,0 +1,26 @@
+// The two ways a failure leaves the program's normal flow.
+//
+// EInvalidKFF: a malformed record-stream file. The error box has already been shown; `main`
+// catches it last and ends the program with kExitFormatError.
+// ProgramExit: a read failure (or another fatal condition) that ends the program with a given
+// exit code. The box, if any, has been shown. Nothing deep in the code calls exit().
+#pragma once
+
+#include <stdexcept>
+#include <string>
+
+namespace kv {
+
+// The exit code of a run ended by a format error in an archive.
+constexpr int kExitFormatError = 3;
+
+class EInvalidKFF : public std::runtime_error {
+ public:
+  explicit EInvalidKFF(const std::string& message) : std::runtime_error(message) {}
+};
+
+struct ProgramExit {
+  int code;
+};
+
+}  // namespace kv
