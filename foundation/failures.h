@@ -12,7 +12,7 @@
 namespace kv {
 
 // The exit code of a run ended by a format error in an archive.
-constexpr int kExitFormatError = 3;
+constexpr int kExitFormatError = 217;
 
 class EInvalidKFF : public std::runtime_error {
  public:
