@@ -17,8 +17,8 @@ class BoundedString {
   static constexpr size_t kLimit = Limit;
 
   BoundedString() = default;
-  BoundedString(std::string_view text) { assign(text); }  // NOLINT: implicit by design
-  BoundedString(const char* text) { assign(text); }       // NOLINT
+  BoundedString(std::string_view text) { assign(text); }    // NOLINT: implicit by design
+  BoundedString(const char* text) { assign(text); }         // NOLINT
   BoundedString(const std::string& text) { assign(text); }  // NOLINT
 
   BoundedString& assign(std::string_view text) {
@@ -35,6 +35,8 @@ class BoundedString {
     return *this;
   }
   BoundedString& operator=(std::string_view text) { return assign(text); }
+  BoundedString& operator=(const std::string& text) { return assign(text); }
+  BoundedString& operator=(const char* text) { return assign(text); }
   BoundedString& operator+=(std::string_view text) { return append(text); }
   BoundedString& operator+=(char c) { return push_back(c); }
 
@@ -54,6 +56,10 @@ class BoundedString {
 
   friend bool operator==(const BoundedString& a, const BoundedString& b) = default;
   friend bool operator==(const BoundedString& a, std::string_view b) { return a.text_ == b; }
+  friend bool operator==(const BoundedString& a, const char* b) {
+    return a.text_ == std::string_view(b);
+  }
+  friend bool operator==(const BoundedString& a, const std::string& b) { return a.text_ == b; }
 
  private:
   std::string text_;
@@ -61,8 +67,12 @@ class BoundedString {
 
 using ShortString = BoundedString<255>;
 
-inline char upperAscii(char c) { return (c >= 'a' && c <= 'z') ? char(c - 'a' + 'A') : c; }
-inline char lowerAscii(char c) { return (c >= 'A' && c <= 'Z') ? char(c - 'A' + 'a') : c; }
+inline char upperAscii(char c) {
+  return (c >= 'a' && c <= 'z') ? char(c - 'a' + 'A') : c;
+}
+inline char lowerAscii(char c) {
+  return (c >= 'A' && c <= 'Z') ? char(c - 'A' + 'a') : c;
+}
 inline std::string upperAscii(std::string_view s) {
   std::string r(s);
   for (char& c : r) c = upperAscii(c);

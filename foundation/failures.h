@@ -23,4 +23,17 @@ struct ProgramExit {
   int code;
 };
 
+// A failed read of an input line (console or list file): the run-time I/O error that ends the
+// program the way any other unexpected exception does (main treats it like EInvalidKFF). The
+// code is the system error code of the read.
+class EInOutError : public std::runtime_error {
+ public:
+  explicit EInOutError(int code)
+      : std::runtime_error("I/O error " + std::to_string(code)), code_(code) {}
+  int code() const { return code_; }
+
+ private:
+  int code_;
+};
+
 }  // namespace kv
