@@ -46,7 +46,7 @@ class File {
   // Reads up to `size` bytes; `got` < `size` only at the end of the file.
   WinError read(void* buffer, size_t size, size_t& got);
   WinError write(const void* buffer, size_t size);
-  WinError seek(int64_t position);            // from the start
+  WinError seek(int64_t position);  // from the start
   WinError seekToEnd();
   WinError position(int64_t& position) const;
   WinError size(int64_t& size) const;

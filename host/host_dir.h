@@ -15,4 +15,7 @@ std::string hostDir();
 // absent.
 std::string hostSetting(std::string_view section, std::string_view key);
 
+// The whole text of host.ini (empty when it is missing), for callers that look up many keys.
+std::string hostIniText();
+
 }  // namespace host

@@ -36,9 +36,8 @@ bool actionBox(std::string_view text, std::string_view caption);
 // Tests and a future graphical front end may take over all boxes. The handler gets the kind
 // ("box" or "action"), text, caption and flags and returns the result; an action box's result is
 // kIdOk to go on or kIdCancel to give up.
-using BoxHandler =
-    std::function<int(std::string_view kind, std::string_view text, std::string_view caption,
-                      unsigned flags)>;
+using BoxHandler = std::function<int(std::string_view kind, std::string_view text,
+                                     std::string_view caption, unsigned flags)>;
 void setBoxHandler(BoxHandler handler);  // an empty handler restores the default
 
 // The console: standard output and input, converted between the ANSI code page and a UTF-8

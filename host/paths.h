@@ -51,4 +51,8 @@ std::string utf8ToAnsi(std::string_view utf8);
 // Drops cached folder listings; tests that change folders behind the layer's back call it.
 void clearNameCache();
 
+// Forgets the current drive and the per-drive current folders; the next call takes them again
+// from the process's working folder. For tests that need a fresh start.
+void resetCurrentFolders();
+
 }  // namespace host

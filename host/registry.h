@@ -24,7 +24,8 @@ struct RegValue {
 
 class RegKey {
  public:
-  // Opens an existing key for reading (2 when missing).
+  // Opens an existing key for reading (2 when missing). Values cannot be set through a key
+  // opened this way (5), as with a key opened for reading only on Windows.
   WinError open(Hive hive, std::string_view path);
   // Opens or creates the key and its parents.
   WinError create(Hive hive, std::string_view path);
@@ -39,6 +40,7 @@ class RegKey {
 
  private:
   bool open_ = false;
+  bool writable_ = false;
   Hive hive_ = Hive::CurrentUser;
   std::string path_;
 };

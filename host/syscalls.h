@@ -11,6 +11,8 @@
 
 #include <cstddef>
 
+struct utsname;
+
 namespace host {
 
 struct Syscalls {
@@ -38,6 +40,13 @@ struct Syscalls {
   int (*flock)(int fd, int operation);
   ssize_t (*getxattr)(const char* path, const char* name, void* value, size_t size);
   int (*setxattr)(const char* path, const char* name, const void* value, size_t size, int flags);
+  char* (*getcwd)(char* buf, size_t size);
+  ssize_t (*readlink)(const char* path, char* buf, size_t size);
+  int (*isatty)(int fd);
+  int (*uname)(struct utsname* name);
+  void* (*dlopen)(const char* path, int flags);
+  void* (*dlsym)(void* handle, const char* name);
+  int (*dlclose)(void* handle);
 };
 
 // The live table. Entries start as the real calls.

@@ -21,6 +21,7 @@ enum : WinError {
   kErrInvalidHandle = 6,
   kErrNotEnoughMemory = 8,
   kErrInvalidDrive = 15,
+  kErrNotSameDevice = 17,
   kErrNoMoreFiles = 18,
   kErrWriteProtect = 19,
   kErrNotReady = 21,
