@@ -100,7 +100,9 @@ class Archive {
 
  private:
   void reportOpenFailure();
+  void followShortContinuation();
   int32_t readBlockLength();
+  int32_t nextBlock();
   bool continuesInNextSegment();
   void switchToContinuation();
   bool acceptSegment(const ArchiveEntry& found, int32_t foundSegment);
