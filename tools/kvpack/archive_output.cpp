@@ -1,25 +1,42 @@
 #include "tools/kvpack/archive_output.h"
 
 #include <algorithm>
+#include <climits>
 
 #include "host/files.h"
-#include "recordstream/item_types.h"
-#include "recordstream/record_writer.h"
+#include "recordstream/varint.h"
 #include "tools/kvpack/segment_names.h"
 
 namespace kvpack {
 
 namespace {
 
-constexpr std::string_view kArchiveType = "ZIP";
 constexpr size_t kRecordEndBytes = 2;  // the data list's end and the record's end
+// Closing a segment in the middle of an entry's data: the record's ends, the short continuation
+// record, the body's end and the END marker.
+constexpr size_t kShortCloseBytes =
+    kRecordEndBytes + kv::kShortContinuationLength + kv::kArchiveEndLength;
+
+// Closing a segment between two entries: the long continuation record of the next entry and the
+// END marker, for the longest names and widest numbers.
+size_t linkCloseBytes() {
+  kv::EntryHeader widest;
+  widest.method = widest.dayNumber = widest.hour = widest.minute = widest.second = widest.size =
+      INT32_MIN;
+  widest.fullName.assign(std::string(kv::ShortString::kLimit, 'X'));
+  return kv::longContinuationLength(widest) + kv::kArchiveEndLength;
+}
+
+size_t blockBytes(size_t count) {
+  return kv::varintLength(int32_t(count)) + count;
+}
 
 }  // namespace
 
 ArchiveOutput::ArchiveOutput(OutputOptions options)
     : options_(std::move(options)),
       writer_(std::make_unique<kv::RecordWriter>()),
-      linkClose_(maxLinkCloseBytes()) {}
+      linkClose_(linkCloseBytes()) {}
 
 ArchiveOutput::~ArchiveOutput() = default;
 
@@ -52,12 +69,12 @@ void ArchiveOutput::open() {
 void ArchiveOutput::openSegment(const std::string& path) {
   if (!paths_.empty() && options_.isProtected && options_.isProtected(path))
     throw PackError("segment file " + path + " would replace a file being packed");
-  writer_->create(path, kArchiveType, options_.scrambled);
+  writer_->create(path, kv::kArchiveTypeText, options_.scrambled);
   paths_.push_back(path);
 }
 
 void ArchiveOutput::closeSegment() {
-  writer_->writeEndMarker();
+  kv::writeArchiveEnd(*writer_);
   writer_->close();
 }
 
@@ -71,17 +88,12 @@ std::string ArchiveOutput::nextPath() {
 
 void ArchiveOutput::addSetting(const std::string& name, const std::string& value) {
   if (entriesWritten_) throw std::logic_error("settings must come before the entries");
-  if (int64_t(settingRecordBytes(name, value) + linkClose_) > room())
+  if (int64_t(kv::settingRecordLength(name, value) + linkClose_) > room())
     throw PackError("the settings do not fit in the first segment");
-  writer_->beginNamed(name, kv::SizeField::Exact);
-  writer_->writeTag(kv::itTyped, kv::modeList);
-  writer_->writeTag(kv::itString, kv::modeSingle);
-  writer_->writeStr(value);
-  writer_->writeEnd();
-  writer_->endNamed();
+  kv::writeSettingRecord(*writer_, name, value);
 }
 
-void ArchiveOutput::beginEntry(const EntryHeader& header) {
+void ArchiveOutput::beginEntry(const kv::EntryHeader& header) {
   if (inEntry_) throw std::logic_error("beginEntry inside an entry");
   entriesWritten_ = true;
   inEntry_ = true;
@@ -94,42 +106,29 @@ void ArchiveOutput::beginEntry(const EntryHeader& header) {
 }
 
 void ArchiveOutput::openEntryRecord(int32_t piece) {
-  writer_->beginNamed(header_.entryName, kv::SizeField::Reserved);
-  writer_->writeTag(kv::itTyped, kv::modeList);
-  writeHeaderItems(*writer_, header_, piece);
-  writer_->writeTag(kv::itBlock, kv::modeList);
+  kv::beginEntryRecord(*writer_, header_, piece, kv::SizeField::Reserved);
   recordOpen_ = true;
-}
-
-void ArchiveOutput::closeEntryRecord() {
-  writer_->writeEnd();  // data list
-  writer_->writeEnd();  // record
-  writer_->endNamed();
-  recordOpen_ = false;
 }
 
 // Starts the entry's record here, or in the next segment when it does not fit: a coded stream
 // that may still be split needs room for one data byte before a short continuation, one that
 // must stay whole needs room for all of it and for a link to whatever comes next.
 void ArchiveOutput::placeEntry() {
-  size_t opening = entryOpeningBytes(header_, 1);
+  size_t opening = kv::entryRecordStartLength(header_, 1);
   bool splittable = !ended_ || unwritten() > kSplitTail;
   size_t need = splittable ? opening + blockBytes(1) + kShortCloseBytes
                            : opening + blocksBytes(unwritten()) + kRecordEndBytes + linkClose_;
   if (int64_t(need) > room()) {
     linkToNextSegment(header_);
-    if (int64_t(need) > room()) throw PackError("segment size too small for " + header_.fullName);
+    if (int64_t(need) > room())
+      throw PackError("segment size too small for " + header_.fullName.str());
   }
   openEntryRecord(1);
 }
 
 // The long continuation record: the next segment starts with the entry named here.
-void ArchiveOutput::linkToNextSegment(const EntryHeader& next) {
-  writer_->beginNamed(kContinuationName, kv::SizeField::Exact);
-  writer_->writeTag(kv::itTyped, kv::modeList);
-  writeHeaderItems(*writer_, next, 1);
-  writer_->writeEnd();
-  writer_->endNamed();
+void ArchiveOutput::linkToNextSegment(const kv::EntryHeader& next) {
+  kv::writeLongContinuation(*writer_, next);
   closeSegment();
   openSegment(nextPath());
 }
@@ -137,19 +136,15 @@ void ArchiveOutput::linkToNextSegment(const EntryHeader& next) {
 // The short continuation record: the entry's data goes on in the next segment, in a record that
 // repeats its header with the next piece number.
 void ArchiveOutput::splitEntry() {
-  closeEntryRecord();
-  writer_->beginNamed(kContinuationName, kv::SizeField::Exact);
-  writer_->writeTag(kv::itTyped, kv::modeList);
-  writer_->writeEnd();
-  writer_->endNamed();
+  kv::endEntryRecord(*writer_);
+  kv::writeShortContinuation(*writer_);
   closeSegment();
   openSegment(nextPath());
   openEntryRecord(++piece_);
 }
 
 void ArchiveOutput::emit(size_t count) {
-  writer_->writeInt(int32_t(count));
-  writer_->writeBytes(pending_.data() + pendingStart_, count);
+  kv::writeDataBlock(*writer_, pending_.data() + pendingStart_, count);
   pendingStart_ += count;
 }
 
@@ -187,7 +182,7 @@ void ArchiveOutput::endEntry() {
       continue;
     }
     if (freshSegment && left <= kSplitTail)
-      throw PackError("segment size too small for " + header_.fullName);
+      throw PackError("segment size too small for " + header_.fullName.str());
     size_t spare = left > kSplitTail ? left - kSplitTail : 0;
     size_t n = std::min({fittingData(room() - int64_t(kShortCloseBytes)), blockSize, spare});
     if (n > 0) {
@@ -198,7 +193,8 @@ void ArchiveOutput::endEntry() {
       freshSegment = true;
     }
   }
-  closeEntryRecord();
+  kv::endEntryRecord(*writer_);
+  recordOpen_ = false;
   inEntry_ = false;
   pending_.clear();
   pendingStart_ = 0;

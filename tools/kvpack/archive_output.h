@@ -13,6 +13,11 @@
 // output up to its last few bytes, so those bytes are still to come when the split is met. Coded
 // streams of kSplitTail bytes or less are never split.
 //
+// Records are written with the archive record functions of recordstream/; this class only decides
+// where they go. It does what kv::ArchiveWriter does, and in addition keeps data blocks within a
+// chosen block size and never splits a coded stream too short to keep kSplitTail bytes for its
+// last piece (such an entry starts the next segment whole instead).
+//
 // Segment files after the first are named by stepping the previous name (segment_names.h).
 // Failures throw kv::RecordWriteError (file errors) or PackError (everything else).
 #pragma once
@@ -25,11 +30,8 @@
 #include <string>
 #include <vector>
 
-#include "tools/kvpack/entry_record.h"
-
-namespace kv {
-class RecordWriter;
-}
+#include "recordstream/archive_records.h"
+#include "recordstream/record_writer.h"
 
 namespace kvpack {
 
@@ -61,7 +63,7 @@ class ArchiveOutput {
   void open();
   // Settings go into the first segment, before any entry.
   void addSetting(const std::string& name, const std::string& value);
-  void beginEntry(const EntryHeader& header);
+  void beginEntry(const kv::EntryHeader& header);
   void data(std::span<const uint8_t> coded);
   void endEntry();
   // Ends the last segment with the END marker and closes it.
@@ -76,10 +78,9 @@ class ArchiveOutput {
   void openSegment(const std::string& path);
   void closeSegment();
   void openEntryRecord(int32_t piece);
-  void closeEntryRecord();
   void placeEntry();
   void splitEntry();
-  void linkToNextSegment(const EntryHeader& next);
+  void linkToNextSegment(const kv::EntryHeader& next);
   std::string nextPath();
   void emit(size_t count);
   size_t unwritten() const;
@@ -95,7 +96,7 @@ class ArchiveOutput {
   bool inEntry_ = false;
   bool recordOpen_ = false;  // its record has been started in the current segment
   bool ended_ = false;       // endEntry has been called: the coded stream is complete
-  EntryHeader header_;
+  kv::EntryHeader header_;
   int32_t piece_ = 1;
   std::vector<uint8_t> pending_;  // coded bytes not yet written, from pendingStart_ on
   size_t pendingStart_ = 0;

@@ -7,7 +7,7 @@
 #include "host/paths.h"
 #include "recordstream/record_writer.h"
 #include "tools/kvpack/archive_output.h"
-#include "tools/kvpack/entry_attributes.h"
+#include "tools/kvpack/entry_time.h"
 #include "tools/kvpack/pack_inputs.h"
 
 namespace kvpack {
@@ -21,15 +21,14 @@ std::string withBackslashes(std::string path) {
   return path;
 }
 
-EntryHeader headerOf(const PackItem& item, Method method) {
-  EntryHeader header;
-  header.entryName = item.entryName;
+kv::EntryHeader headerOf(const PackItem& item, Method method) {
+  kv::EntryHeader header;
+  header.name = item.entryName;
   header.fullName = item.fullName;
-  header.method = method;
-  // A time the calendar cannot hold is stored as day 0 at midnight.
-  if (!entryTimeFromFileTime(item.writeTime, header.time)) header.time = EntryTime{};
+  header.method = static_cast<int32_t>(method);
+  setEntryTime(item.writeTime, header);
   header.size = static_cast<int32_t>(item.size);
-  header.attributeSet = attributeSetOf(item.attributes);
+  header.attributeSet = kv::attributeSetOf(item.attributes);
   return header;
 }
 
