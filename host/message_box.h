@@ -49,5 +49,7 @@ bool consoleReadLine(std::string& ansiLine);
 // Clears an end-of-input state so the console can be read again.
 void consoleReopenInput();
 bool consoleInputIsTerminal();
+// Standard error is a terminal (for progress displays that only make sense there).
+bool consoleErrorIsTerminal();
 
 }  // namespace host

@@ -79,6 +79,10 @@ void walk(Resolved& r, const struct stat& rootSt, bool requireParent) {
       return;
     }
   }
+  if (requireParent && !r.parentExists) {
+    r.error = kErrPathNotFound;  // the last component's folder is missing or is a file
+    return;
+  }
   r.hostPath = n == 0 ? r.root : current;
   r.exists = existing;
   if (r.exists) r.st = currentSt;
