@@ -1,0 +1,132 @@
+// A file entry matched by the spec: its catalogue line, and unless listing, the target file with
+// the entry's data decoded into it, its size checked, its time and attributes set.
+#include <string>
+#include <utility>
+
+#include "extractor/archive.h"
+#include "extractor/deflate.h"
+#include "extractor/extract.h"
+#include "extractor/extract_command.h"
+#include "extractor/frontend.h"
+#include "extractor/kvzip_context.h"
+#include "extractor/windial.h"
+#include "foundation/fileman.h"
+#include "recordstream/item_types.h"
+
+namespace kv {
+
+namespace {
+
+constexpr int32_t kMethodDeflate = 3;
+constexpr size_t kSizeDigitsLimit = 10;
+constexpr size_t kSizeBoxLimit = 80;
+constexpr int kCreateMode = 1;
+
+std::string decimal(int32_t value, size_t limit) {
+  return std::to_string(value).substr(0, limit);
+}
+
+}  // namespace
+
+void ExtractCommand::fileEntry() {
+  Archive& archive = ctx_.archive;
+  DecodeIo& io = ctx_.io;
+  ++specMatches;
+  ++filesFound;
+  std::string column;
+  if (listOnly_)
+    column = archive.wantedSegment == 1 ? "  " : decimal(archive.wantedSegment, 11) + " ";
+  printLine(ctx_, ShortString(column + entryLine(archive.currentEntry).str()));
+  resetDecodeState(io);
+  if (listOnly_) return;
+  if (archive.wantedSegment != 1) {
+    // A piece of a file that began in an earlier segment is not extracted on its own.
+    writeConsoleLine(
+        ShortString("*** " + archive.archiveName.str() + " contains ZIP file segment " +
+                    std::to_string(archive.wantedSegment) + " of file " + archive.entryName.str()));
+    return;
+  }
+  if (refuseUnsafeEntry()) return;
+  if (targetName.view().find(archive.archiveName.view()) != std::string_view::npos) {
+    writeConsole("file has same name as ZIP file - give another name: ");
+    targetName = readConsolePath();
+  }
+  bool proceed = true;
+  if (ctx_.front.askOverwrite && fileExists(ctx_.files, targetName)) {
+    proceed = askYesNo(ShortString("File " + targetName.str() + " exists. OK to overwrite?"));
+  }
+  if (!proceed) {
+    printLine(ctx_, ShortString("skipping " + targetName.str()));
+    return;
+  }
+  if (ctx_.front.makeFolders) {
+    const ShortString folder = folderOf(ctx_.files, targetName);
+    if (!folder.empty()) ensureFolder(ctx_.files, folder);
+  }
+  if (!openTarget()) return;
+  printLine(ctx_, ShortString("Creating file " + targetName.str()));
+  decodeEntry();
+  checkSize();
+  setWriteTime(ctx_.files, io.outputFile, archive.currentEntry.writeTime);
+  io.outputFile.close();
+  setAttributes(ctx_.files, "", targetName, archive.currentEntry.attributes);
+}
+
+// Names from the archive never place a file outside the output folder.
+bool ExtractCommand::refuseUnsafeEntry() {
+  const Archive& archive = ctx_.archive;
+  ShortString offending;
+  if (!entryIsUnsafe(ctx_.files, outSpec, archive.entryName, archive.currentEntry.fullName,
+                     offending)) {
+    return false;
+  }
+  const ShortString line("*** Unsafe name in archive, not extracted: " + offending.str());
+  writeConsoleLine(line);
+  if (ctx_.input.logOpen) ctx_.input.logFile.writeLine(line);
+  return true;
+}
+
+bool ExtractCommand::openTarget() {
+  DataFile target;
+  if (!openDataFile(ctx_.files, target, targetName, kCreateMode)) {
+    printLine(ctx_, errorText(ctx_.files.lastFileError, targetName));
+    return false;
+  }
+  ctx_.io.outputFile = std::move(target.file);
+  return true;
+}
+
+void ExtractCommand::decodeEntry() {
+  Archive& archive = ctx_.archive;
+  DecodeIo& io = ctx_.io;
+  ctx_.reader.dbExpect(itBlock, modeList);  // the data list must come next
+  ctx_.lzw.lzwStart(io);
+  if (archive.entryMethod == kMethodDeflate) {
+    inflateMember(archive);
+  } else if (archive.entryMethod > 0) {
+    ctx_.lzw.lzwDecode(archive);
+  } else {
+    // Stored: copy the blocks as they come; the refill that finds the list's end consumes it.
+    io.chunkRemaining = 0;
+    for (;;) {
+      archive.fillInput();
+      if (io.inputCount <= 0) break;
+      io.bytesWritten += io.inputCount;
+      writeOutput(io, io.inputArea, static_cast<size_t>(io.inputCount));
+    }
+  }
+}
+
+void ExtractCommand::checkSize() {
+  const DecodeIo& io = ctx_.io;
+  const int32_t size = ctx_.archive.currentEntry.size;
+  if (io.bytesWritten == size) return;
+  const std::string text = "*** File size recorded as " + decimal(size, kSizeDigitsLimit) +
+                           " but file is " + decimal(io.bytesWritten, kSizeDigitsLimit) +
+                           " bytes. Press return ";
+  showInfoWithPath(std::string_view(text).substr(0, kSizeBoxLimit));
+  // A wildcard command without a list stops after this file.
+  if (ctx_.input.inputEnded) severalFiles = false;
+}
+
+}  // namespace kv
