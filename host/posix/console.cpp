@@ -91,4 +91,8 @@ bool consoleInputIsTerminal() {
   return syscalls().isatty(STDIN_FILENO) != 0;
 }
 
+bool consoleErrorIsTerminal() {
+  return syscalls().isatty(STDERR_FILENO) != 0;
+}
+
 }  // namespace host
