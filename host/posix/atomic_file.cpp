@@ -54,14 +54,6 @@ WinError writeTemporary(const std::string& tmp, const std::string& text, mode_t 
   return e;
 }
 
-// Makes the rename itself durable. A folder that cannot be synced is no reason to fail.
-void syncFolder(const std::string& folder) {
-  int fd = syscalls().open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC, 0);
-  if (fd < 0) return;
-  syscalls().fsync(fd);
-  syscalls().close(fd);
-}
-
 }  // namespace
 
 WinError updateTextFile(const std::string& hostPath, const TextChange& change) {
@@ -87,7 +79,8 @@ WinError updateTextFile(const std::string& hostPath, const TextChange& change) {
     syscalls().unlink(tmp.c_str());
     return e;
   }
-  syncFolder(parentOf(hostPath));
+  // The folder is not synced: after a power cut the rename may be lost, which leaves the old
+  // file, still whole. The data sync above is what keeps the new file from being empty.
   return kErrSuccess;
 }
 
