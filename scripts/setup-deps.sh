@@ -7,7 +7,7 @@ packages=(
   build-essential cmake ninja-build pkg-config
   zlib1g-dev libgtest-dev libgmock-dev libbenchmark-dev
   clang libclang-rt-14-dev clang-format
-  attr python3 python3-pil libtiff-tools ghostscript pigz hyperfine zip unzip
+  attr time python3 python3-pil libtiff-tools ghostscript pigz hyperfine zip unzip
 )
 
 missing=()
