@@ -28,6 +28,9 @@ struct DbFile {
   uint32_t headerLong = 0;
   ShortString fileName;  // empty once the open failed
   bool scrambled = false;
+  // Offset of the first body byte: only bytes from here on are mapped in a scrambled file, so a
+  // reload that takes in header bytes (a seek back to the type text) leaves them as they are.
+  int64_t bodyStart = 0;
   uint8_t mode = kDbModeClosed;
   host::File file;
 };

@@ -42,7 +42,15 @@ void RecordReader::reloadBuffer() {
   if (err != 0) dbIoFailure("reading", err);
   if (got == 0) dbIoFailure("reading", 0);
   f.size = int32_t(got);
-  if (f.scrambled) scrambleBytes(f.buffer.data(), got);
+  unscramble(f.buffer.data(), f.base, got);
+}
+
+// Maps bytes that have just arrived from `offset` on, leaving header bytes alone.
+void RecordReader::unscramble(uint8_t* bytes, int64_t offset, size_t count) const {
+  const DbFile& f = *currentReader;
+  if (!f.scrambled) return;
+  int64_t header = std::clamp<int64_t>(f.bodyStart - offset, 0, int64_t(count));
+  scrambleBytes(bytes + header, count - size_t(header));
 }
 
 void RecordReader::dbSeek(int32_t position) {
@@ -123,7 +131,7 @@ void RecordReader::readDirect(uint8_t* dest, int32_t n) {
   while (done < n) {
     size_t got = 0;
     host::WinError err = f.file.read(dest + done, size_t(n - done), got);
-    if (f.scrambled) scrambleBytes(dest + done, got);
+    unscramble(dest + done, f.base, got);
     done += int32_t(got);
     f.base += int64_t(got);
     if (err != 0) dbIoFailure("reading", err);

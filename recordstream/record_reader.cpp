@@ -75,6 +75,7 @@ bool RecordReader::checkHeader() {
   DbFile& f = *currentReader;
   uint8_t flags = dbReadByte();
   f.headerLong = dbReadLong();
+  f.bodyStart = nextOffset();
   if ((flags & kFlagPlainBody) == 0) {
     f.scrambled = true;
     if (f.index <= f.size) scrambleBytes(&f.buffer[f.index - 1], size_t(f.size - f.index + 1));

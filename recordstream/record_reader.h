@@ -87,6 +87,7 @@ class RecordReader {
   void loadAt(int64_t position);
   void seekTo(int64_t position);
   void readDirect(uint8_t* dest, int32_t n);
+  void unscramble(uint8_t* bytes, int64_t offset, size_t count) const;
   void skipBytes(int64_t n);
   [[noreturn]] void dbIoFailure(std::string_view operation, uint32_t code);
   int64_t nextOffset() const;
