@@ -48,12 +48,22 @@ std::string timeItem(nl_item item) {
   return value;
 }
 
+// Whether LC_TIME names a locale that is installed here.
+bool timeLocaleInstalled() {
+  std::string name = timeLocaleName();
+  if (isPlainLocale(name)) return false;
+  locale_t loc = newlocale(LC_TIME_MASK, name.c_str(), static_cast<locale_t>(0));
+  if (!loc) return false;
+  freelocale(loc);
+  return true;
+}
+
 }  // namespace
 
 std::string shortDateFormat() {
   std::string value = hostSetting("locale", "ShortDate");
   if (!value.empty()) return value;
-  if (isPlainLocale(timeLocaleName())) return kDefaultShortDate;
+  if (!timeLocaleInstalled()) return kDefaultShortDate;
   std::string picture = pictureFromStrftime(timeItem(D_FMT));
   return picture.empty() ? kDefaultShortDate : picture;
 }
