@@ -45,13 +45,15 @@ ls -l "$work/deflate.kvz" "$work/big.zz" "$work/stored.kvz"
 
 echo "== 1. deflate entry: kvzip UNPACK vs pigz -dc"
 hyperfine -w 1 -r 5 -N \
-  -p "rm -f $work/out/big.dat" "$kvzip UNPACK $work/deflate.kvz big.dat $work/out/" \
+  -p "rm -f $work/out/big.dat" -n "kvzip UNPACK (deflate)" \
+  "$kvzip UNPACK $work/deflate.kvz big.dat $work/out/" \
   -n "pigz -dc" "bash -c 'pigz -dc < $work/big.zz > $work/out/pigz.dat'"
 
 echo "== 2. stored entry: kvzip UNPACK vs cp"
 hyperfine -w 1 -r 5 -N \
-  -p "rm -f $work/out/big.dat" "$kvzip UNPACK $work/stored.kvz big.dat $work/out/" \
-  -p "rm -f $work/out/cp.dat" "cp $work/in/big.dat $work/out/cp.dat"
+  -p "rm -f $work/out/big.dat" -n "kvzip UNPACK (stored)" \
+  "$kvzip UNPACK $work/stored.kvz big.dat $work/out/" \
+  -p "rm -f $work/out/cp.dat" -n "cp" "cp $work/in/big.dat $work/out/cp.dat"
 
 echo "== 3. CAT of ${small} small entries vs unzip -l"
 mkdir -p "$work/small"
