@@ -78,15 +78,14 @@ host::WinError TextFile::fill() {
 }
 
 bool TextFile::eof() {
+  if (isConsole()) return consoleEnded_;  // the console is always there to be read
   if (mode_ != Mode::Input) return true;
-  if (isConsole()) return consoleEnded_;
   if (fill() != 0) return true;
   return bufferPos_ >= buffer_.size();
 }
 
 host::WinError TextFile::readLine(std::string& line) {
   line.clear();
-  if (mode_ != Mode::Input) return host::kErrInvalidHandle;
   if (isConsole()) {
     if (!host::consoleReadLine(line)) {
       line.clear();
@@ -94,6 +93,7 @@ host::WinError TextFile::readLine(std::string& line) {
     }
     return 0;
   }
+  if (mode_ != Mode::Input) return host::kErrInvalidHandle;
   for (;;) {
     if (const host::WinError error = fill(); error != 0) return error;
     if (bufferPos_ >= buffer_.size()) return 0;  // end of the file

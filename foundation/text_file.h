@@ -37,8 +37,8 @@ class TextFile {
   host::WinError openAppend();  // 2 when missing
   host::WinError close();
 
-  // True when no further line can be read (also when the file is not open for reading). For the
-  // console it turns true once a read has met the end of the input.
+  // True when no further line can be read (also when a disk file is not open for reading). The
+  // console can always be read; its end turns true once a read has met the end of the input.
   bool eof();
   // Reads one line without its line break; an empty line at the end of the input. A read
   // failure gives its error code and an empty line.
