@@ -21,6 +21,12 @@ std::string withBackslashes(std::string path) {
   return path;
 }
 
+// Paths in messages are shown the way they are typed on this system.
+std::string shown(std::string path) {
+  std::replace(path.begin(), path.end(), '\\', '/');
+  return path;
+}
+
 kv::EntryHeader headerOf(const PackItem& item, Method method) {
   kv::EntryHeader header;
   header.name = item.entryName;
@@ -42,7 +48,7 @@ class Packer {
     std::vector<PackItem> items;
     InputError inputError;
     if (!collectInputs(options_.paths, archive, items, inputError))
-      return failed("cannot read " + inputError.path + ": " + inputError.message);
+      return failed("cannot read " + shown(inputError.path) + ": " + inputError.message);
     for (const PackItem& item : items) {
       total_ += item.size;
       std::string host;
@@ -63,7 +69,7 @@ class Packer {
       output.finish();
     } catch (const kv::RecordWriteError& e) {
       output.discard();
-      return failed("cannot write " + archive + ": " + host::systemMessageText(e.code));
+      return failed("cannot write " + shown(archive) + ": " + host::systemMessageText(e.code));
     } catch (const std::exception& e) {
       output.discard();
       return failed(e.what());
@@ -93,7 +99,7 @@ class Packer {
     if (host::WinError code =
             file.open(item.sourcePath, host::Access::Read, host::Disposition::OpenExisting);
         code != 0) {
-      failed("cannot read " + item.sourcePath + ": " + host::systemMessageText(code));
+      failed("cannot read " + shown(item.sourcePath) + ": " + host::systemMessageText(code));
       return false;
     }
     output.beginEntry(headerOf(item, options_.method));
@@ -104,7 +110,7 @@ class Packer {
     for (;;) {
       size_t got = 0;
       if (host::WinError code = file.read(chunk.data(), chunk.size(), got); code != 0) {
-        failed("cannot read " + item.sourcePath + ": " + host::systemMessageText(code));
+        failed("cannot read " + shown(item.sourcePath) + ": " + host::systemMessageText(code));
         return false;
       }
       if (got == 0) break;
@@ -117,7 +123,7 @@ class Packer {
       if (progress_) progress_(done_, total_);
     }
     if (read != item.size) {
-      failed(item.sourcePath + " changed while it was read");
+      failed(shown(item.sourcePath) + " changed while it was read");
       return false;
     }
     coder->finish(coded);
