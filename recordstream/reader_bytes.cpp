@@ -59,7 +59,7 @@ void RecordReader::dbSeek(int32_t position) {
 
 void RecordReader::seekTo(int64_t target) {
   DbFile* f = currentReader;
-  if (!f) dbIoFailure("seeking", 0);
+  if (!f) dbIoFailure("reading", 0);  // no file: no data at any position
   int64_t inBuffer = target - f->base;
   if (inBuffer >= 0 && inBuffer < f->size) {
     f->index = int32_t(inBuffer + 1);  // no file access

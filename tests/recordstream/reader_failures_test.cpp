@@ -132,6 +132,10 @@ ssize_t failingRead(int, void*, size_t) {
   errno = EIO;
   return -1;
 }
+off_t failingSeek(int, off_t, int) {
+  errno = EIO;
+  return -1;
+}
 
 class ReadTest : public kvtest::ReaderTest {
  protected:
@@ -252,6 +256,25 @@ TEST_F(ReadTest, ReadErrorEndsTheProgramWithItsCode) {
   EXPECT_EQ(boxes[0].text, "I/O error " + std::to_string(code) + " at byte 2999");
   EXPECT_EQ(boxes[0].caption, "reading file " + path);
   EXPECT_EQ(boxes[0].flags, host::kBoxOk | host::kBoxIconError | host::kBoxTaskModal);
+}
+
+TEST_F(ReadTest, FailedRepositioningEndsTheProgramWithItsCode) {
+  std::string path = patternFile(5000);
+  openGood(path);
+  host::ScopedSyscall failing(&host::Syscalls::lseek, &failingSeek);
+  int code = exitCodeOf([&] { reader.dbSeek(3000); });
+  EXPECT_EQ(code, int(host::winErrorFromErrno(EIO)));
+  ASSERT_EQ(boxes.size(), 1u);
+  EXPECT_EQ(boxes[0].text, "I/O error " + std::to_string(code) + " at byte 2999");
+  EXPECT_EQ(boxes[0].caption, "seeking file " + path);
+}
+
+TEST_F(ReadTest, ReadingWithNoFileOpenIsTheEndOfTheData) {
+  EXPECT_EQ(exitCodeOf([&] { reader.dbReadByte(); }), 199);
+  EXPECT_EQ(exitCodeOf([&] { reader.dbSeek(10); }), 199);
+  ASSERT_EQ(boxes.size(), 2u);
+  EXPECT_EQ(boxes[0].text, "Unexpected EOF at byte -1");
+  EXPECT_EQ(boxes[0].caption, "reading file ");
 }
 
 }  // namespace
