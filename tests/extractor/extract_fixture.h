@@ -8,12 +8,14 @@
 #include <cstdlib>
 #include <deque>
 #include <filesystem>
+#include <fstream>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "extractor/frontend.h"
 #include "extractor/kvzip_context.h"
+#include "foundation/fileman.h"
 #include "host/message_box.h"
 #include "host/paths.h"
 #include "tests/extractor/archive_builder.h"
@@ -25,6 +27,10 @@ namespace kvtest {
 class KvzipTest : public ::testing::Test {
  protected:
   void SetUp() override {
+    // Dates as on an English machine, whatever the test host's locale.
+    std::ofstream(hostDir.path() + "/host.ini")
+        << "[locale]\nShortDate=M/d/yyyy\nDateSeparator=/\nTimeSeparator=:\n";
+    kv::resetDateFormat();
     host::getCurrentFolder(savedFolder_);
     ASSERT_EQ(host::setCurrentFolder(winPath("")), 0u);
     // KV.INI lives in the test's folder, not beside the test program.
