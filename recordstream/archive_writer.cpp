@@ -68,20 +68,30 @@ void ArchiveWriter::addSetting(std::string_view name, std::string_view value) {
 
 void ArchiveWriter::beginEntry(const EntryHeader& header) {
   if (finished_ || inEntry_) throw std::logic_error("entry begun inside an entry or after finish");
-  // The record's start and one byte of data (two with its length) must fit with the reserve.
-  int64_t need = int64_t(entryRecordStartLength(header, 1)) + 2;
+  entry_ = header;
+  piece_ = 1;
+  inEntry_ = true;
+  recordOpen_ = false;  // placed when its first data is written, or at its end
+}
+
+// Starts the entry's record: in this segment when its start and enough of its data fit, else
+// after a long continuation record at the start of the next. A short coded stream (the whole of
+// it, at the end of the entry, no more than kTailHold bytes) must fit whole: split, its first
+// piece would hold nothing, and a reader that has produced all of the entry's output (an empty
+// file) does not look for the next piece.
+void ArchiveWriter::placeEntry(bool final) {
+  int64_t dataNeed = (final && pendingSize() <= kTailHold) ? blockCost(pendingSize()) : 2;
+  int64_t need = int64_t(entryRecordStartLength(entry_, 1)) + dataNeed;
   if (segmentHasRecords_ && (breakBeforeNextEntry_ || need > room())) {
     if (!options_.nextSegmentPath) throw std::logic_error("archive needs a next segment path");
-    writeLongContinuation(writer_, header);
+    writeLongContinuation(writer_, entry_);
     closeSegment();
     openSegment(options_.nextSegmentPath(paths_.back()));
   }
   breakBeforeNextEntry_ = false;
   if (need > room()) throw std::length_error("entry header does not fit in a segment");
-  entry_ = header;
-  piece_ = 1;
   beginEntryRecord(writer_, entry_, piece_, SizeField::Reserved);
-  inEntry_ = true;
+  recordOpen_ = true;
   segmentHasRecords_ = true;
 }
 
@@ -101,7 +111,7 @@ void ArchiveWriter::endEntry() {
 
 void ArchiveWriter::breakSegment() {
   if (finished_) return;
-  if (!inEntry_) {
+  if (!inEntry_ || !recordOpen_) {  // nothing of the entry written yet: it starts the next one
     breakBeforeNextEntry_ = true;
     return;
   }
@@ -120,6 +130,10 @@ void ArchiveWriter::finish() {
 // bytes are held back; at the end of the entry everything goes, except that a split still ahead
 // keeps the tail for the next piece.
 void ArchiveWriter::emitData(bool final) {
+  if (!recordOpen_) {
+    if (!final && pendingSize() <= kTailHold) return;  // nothing may be written yet
+    placeEntry(final);
+  }
   for (;;) {
     size_t keep = final ? 0 : kTailHold;
     bool splitAhead = false;

@@ -17,7 +17,8 @@
 //
 // A split inside an entry never leaves fewer than kTailHold bytes (or the whole rest of the
 // data, when shorter) for the next piece, so a decoder reaching the end of a piece still has
-// output to produce after it.
+// output to produce after it; an entry whose whole data is that short is never split (it starts
+// the next segment instead).
 //
 // Setting records are never moved to another segment (a segment can only begin with an entry);
 // one that does not fit in the current segment is a std::length_error, so settings belong at the
@@ -69,6 +70,7 @@ class ArchiveWriter {
  private:
   void openSegment(const std::string& path);
   void closeSegment();
+  void placeEntry(bool final);
   void splitEntry();
   void emitData(bool final);
   bool writeBlocks(size_t keep);
@@ -81,6 +83,7 @@ class ArchiveWriter {
   RecordWriter writer_;
   std::vector<std::string> paths_;
   bool inEntry_ = false;
+  bool recordOpen_ = false;  // the entry's record has been started
   bool finished_ = false;
   bool breakBeforeNextEntry_ = false;
   bool segmentHasRecords_ = false;

@@ -292,6 +292,35 @@ TEST_F(ArchiveTest, ContinuedPiecesKeepTheTail) {
   }
 }
 
+// A coded stream no longer than the tail is never split, wherever the segment ends: its entry
+// starts the next segment instead (an empty file's stream would otherwise lose its bytes).
+TEST_F(ArchiveTest, ShortStreamsAreNeverSplit) {
+  std::string small = randomBytes(50, 9);
+  bool startedNextSegment = false;
+  for (size_t fill = 500; fill <= 700; fill += 5) {
+    SCOPED_TRACE(fill);
+    segmentCount = 0;
+    std::string data = randomBytes(fill, 8);
+    ArchiveWriter w(pathOf("S.KVZ"), segmented(1024));
+    w.beginEntry(header("FILL", int32_t(fill)));
+    w.writeData(data.data(), data.size());
+    w.endEntry();
+    w.beginEntry(header("EMPTY", 0, 3));
+    w.writeData(small.data(), small.size());
+    w.endEntry();
+    w.finish();
+    auto segments = readArchive(w, 1024);
+    std::vector<const ReadRecord*> pieces;
+    for (const auto& recs : segments)
+      for (const ReadRecord& rec : recs)
+        if (rec.name == "EMPTY") pieces.push_back(&rec);
+    ASSERT_EQ(pieces.size(), 1u);
+    EXPECT_EQ(pieces[0]->data, small);
+    if (segments.back()[0].name == "EMPTY") startedNextSegment = true;
+  }
+  EXPECT_TRUE(startedNextSegment);  // the fills reached the case that matters
+}
+
 TEST_F(ArchiveTest, BreakSegmentSplitsWhereAsked) {
   std::string data = randomBytes(300, 3);
   ArchiveWriter w(pathOf("B.KVZ"), segmented(1 << 20, true));
