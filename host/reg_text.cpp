@@ -201,10 +201,10 @@ std::vector<RegSection> parseRegText(std::string_view text) {
     if (line[0] == '[') {
       size_t close = line.rfind(']');
       std::string_view path =
-          line.substr(1, close == std::string_view::npos ? line.npos : close - 1);
+          trimBlanks(line.substr(1, close == std::string_view::npos ? line.npos : close - 1));
       current = nullptr;
       if (!path.empty() && path[0] == '-') continue;  // a deletion entry, nothing to keep
-      sections.push_back(RegSection{std::string(trimBlanks(path)), {}});
+      sections.push_back(RegSection{std::string(path), {}});
       current = &sections.back();
       continue;
     }
