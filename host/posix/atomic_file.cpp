@@ -54,9 +54,25 @@ WinError writeTemporary(const std::string& tmp, const std::string& text, mode_t 
   return e;
 }
 
+// A settings file that is a symbolic link (to a shared copy, say) is written where the link
+// points, so the rename does not replace the link with a private file.
+std::string linkTarget(std::string path) {
+  for (int depth = 0; depth < 16; ++depth) {
+    struct stat st;
+    if (syscalls().lstat(path.c_str(), &st) != 0 || !S_ISLNK(st.st_mode)) return path;
+    char buf[4096];
+    ssize_t n = syscalls().readlink(path.c_str(), buf, sizeof buf - 1);
+    if (n <= 0) return path;
+    std::string target(buf, static_cast<size_t>(n));
+    path = target[0] == '/' ? target : joinHost(parentOf(path), target);
+  }
+  return path;
+}
+
 }  // namespace
 
-WinError updateTextFile(const std::string& hostPath, const TextChange& change) {
+WinError updateTextFile(const std::string& requestedPath, const TextChange& change) {
+  const std::string hostPath = linkTarget(requestedPath);
   LockFile lock(hostPath + ".lock");
   if (lock.error()) return lock.error();
   std::string text;

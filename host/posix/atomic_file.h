@@ -3,7 +3,8 @@
 // The change runs under an exclusive flock on "<file>.lock" beside the file and sees the file
 // as it is at that moment (re-read inside the lock), so two processes writing at once lose
 // nothing. The new text goes to a temporary file in the same folder, is synced, and is renamed
-// over the old one, so a crash leaves either the old or the new file.
+// over the old one, so a crash leaves either the old or the new file. A symbolic link is
+// followed: the file it points to is the one rewritten.
 #pragma once
 
 #include <functional>

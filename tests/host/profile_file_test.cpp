@@ -28,6 +28,16 @@ TEST_F(ProfileFiles, WinIniLivesInTheHostFolder) {
   EXPECT_EQ(host::writeWinIniString("", "K", "v"), 87u);
 }
 
+TEST_F(ProfileFiles, ALinkedFileIsWrittenWhereTheLinkPoints) {
+  work().write("shared/KV.INI", "[S]\nA=1\n");
+  ASSERT_EQ(symlink("shared/KV.INI", onD("KV.INI").c_str()), 0);
+  ASSERT_EQ(host::writeProfileString("D:\\KV.INI", "S", "B", "2"), 0u);
+  struct stat st;
+  ASSERT_EQ(lstat(onD("KV.INI").c_str(), &st), 0);
+  EXPECT_TRUE(S_ISLNK(st.st_mode));
+  EXPECT_EQ(kvtest::readFile(onD("shared/KV.INI")), "[S]\nA=1\nB=2\n");
+}
+
 TEST_F(ProfileFiles, FilesAtWindowsPaths) {
   ASSERT_EQ(host::writeProfileString("D:\\KV.INI", "KESTROVA", "A", "1"), 0u);
   EXPECT_EQ(kvtest::readFile(onD("KV.INI")), "[KESTROVA]\nA=1\n");
