@@ -144,5 +144,32 @@ TEST_F(PackCommandLine, UnpackableInputsFailAndLeaveNoArchive) {
   }
 }
 
+// An archive replaces an earlier archive, but never another file: a command line that forgot the
+// archive name must not overwrite the first file named.
+TEST_F(PackCommandLine, OnlyArchivesAreReplaced) {
+  std::string output;
+  ASSERT_EQ(run("a.kvz in.txt", output), 0) << output;
+  EXPECT_EQ(run("a.kvz in.txt", output), 0) << output;
+  dir.write("other.txt", "other");
+  EXPECT_EQ(run("in.txt other.txt", output), kvpack::kExitFailure);
+  EXPECT_EQ(output, "kvpack: in.txt exists and is not an archive; not replacing it\n");
+  EXPECT_EQ(readFile(dir.path() + "/in.txt"), "data");
+  // A later segment name that is taken by another file stops the run as well.
+  dir.write("b.kwa", "not a segment");
+  dir.write("big.bin", noiseBytes(5000));
+  EXPECT_EQ(run("--segment-size 1024 b.kvz big.bin", output), kvpack::kExitFailure);
+  EXPECT_EQ(output, "kvpack: b.kwa exists and is not an archive; not replacing it\n");
+  EXPECT_FALSE(std::filesystem::exists(dir.path() + "/b.kvz"));
+  EXPECT_EQ(readFile(dir.path() + "/b.kwa"), "not a segment");
+}
+
+// "..." names continuation records, so a file of that name has no place in an archive.
+TEST_F(PackCommandLine, AFileNamedThreeDotsIsRefused) {
+  dir.write("tree/...", "dots");
+  std::string output;
+  EXPECT_EQ(run("a.kvz tree", output), kvpack::kExitFailure);
+  EXPECT_EQ(output, "kvpack: cannot read tree/...: a file named ... cannot be packed\n");
+}
+
 }  // namespace
 }  // namespace kvtest

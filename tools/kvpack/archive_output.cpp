@@ -4,6 +4,7 @@
 #include <climits>
 
 #include "host/files.h"
+#include "recordstream/item_types.h"
 #include "recordstream/varint.h"
 #include "tools/kvpack/segment_names.h"
 
@@ -66,9 +67,21 @@ void ArchiveOutput::open() {
   openSegment(options_.firstPath);
 }
 
+// A file that is there already is replaced only when it is a record-stream file itself (an
+// archive from an earlier run): a mistyped command line must not overwrite someone's data.
+bool ArchiveOutput::replaceable(const std::string& path) {
+  host::File file;
+  if (file.open(path, host::Access::Read, host::Disposition::OpenExisting) != 0) return true;
+  std::string head(kv::kSignature.size(), '\0');
+  size_t got = 0;
+  return file.read(head.data(), head.size(), got) == 0 && got == head.size() &&
+         head == kv::kSignature;
+}
+
 void ArchiveOutput::openSegment(const std::string& path) {
   if (!paths_.empty() && options_.isProtected && options_.isProtected(path))
     throw PackError("segment file " + path + " would replace a file being packed");
+  if (!replaceable(path)) throw PackError(path + " exists and is not an archive; not replacing it");
   writer_->create(path, kv::kArchiveTypeText, options_.scrambled);
   paths_.push_back(path);
 }

@@ -75,6 +75,7 @@ class ArchiveOutput {
 
  private:
   int64_t room() const;
+  static bool replaceable(const std::string& path);
   void openSegment(const std::string& path);
   void closeSegment();
   void openEntryRecord(int32_t piece);

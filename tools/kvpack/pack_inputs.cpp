@@ -56,6 +56,8 @@ class InputWalk {
   bool addFile(const std::string& path, const std::string& stored, const host::FindData& data) {
     if (isExcluded(path)) return true;
     std::string entryName = stored.substr(stored.find_last_of('\\') + 1);
+    if (entryName == "...")  // the name of a continuation record
+      return fail(path, "a file named ... cannot be packed");
     if (entryName.size() > kMaxEntryNameBytes) return fail(path, "file name longer than 31 bytes");
     if (stored.size() > kMaxFullNameBytes) return fail(path, "stored name longer than 255 bytes");
     if (data.size > kMaxEntrySize) return fail(path, "file larger than 2147483647 bytes");

@@ -70,6 +70,9 @@ class Packer {
     } catch (const kv::RecordWriteError& e) {
       output.discard();
       return failed("cannot write " + shown(archive) + ": " + host::systemMessageText(e.code));
+    } catch (const PackError& e) {
+      output.discard();
+      return failed(shown(e.what()));
     } catch (const std::exception& e) {
       output.discard();
       return failed(e.what());
