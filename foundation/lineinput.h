@@ -17,11 +17,9 @@
 namespace kv {
 
 // Values of inputMode; 0 or more: a list file, counting the lines read from it.
-enum : int32_t {
-  kInputCommandLine = -1,  // the next line is savedCommandLine (the initial state)
-  kInputExhausted = -2,    // every further line is empty
-  kInputConsole = -3,      // the console, with the prompt ": "
-};
+constexpr int32_t kInputCommandLine = -1;  // the next line is savedCommandLine (initial state)
+constexpr int32_t kInputExhausted = -2;    // every further line is empty
+constexpr int32_t kInputConsole = -3;      // the console, with the prompt ": "
 
 // The longest command word.
 constexpr size_t kCommandWordLimit = 64;
