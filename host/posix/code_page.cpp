@@ -14,9 +14,33 @@
 namespace host {
 namespace {
 
+const iconv_t kNoConverter = reinterpret_cast<iconv_t>(-1);
+
+// One code page's two converters, open for the life of the process.
 struct Converters {
-  iconv_t toUtf8 = reinterpret_cast<iconv_t>(-1);
-  iconv_t fromUtf8 = reinterpret_cast<iconv_t>(-1);
+  iconv_t toUtf8 = kNoConverter;
+  iconv_t fromUtf8 = kNoConverter;
+
+  explicit Converters(const std::string& name) {
+    open(name);
+    // An unknown code page name falls back to the default rather than losing every name.
+    if (toUtf8 == kNoConverter || fromUtf8 == kNoConverter) open("WINDOWS-1252");
+  }
+  ~Converters() { closeBoth(); }
+  Converters(const Converters&) = delete;
+  Converters& operator=(const Converters&) = delete;
+
+ private:
+  void open(const std::string& name) {
+    closeBoth();
+    toUtf8 = iconv_open("UTF-8", name.c_str());
+    fromUtf8 = iconv_open(name.c_str(), "UTF-8");
+  }
+  void closeBoth() {
+    if (toUtf8 != kNoConverter) iconv_close(toUtf8);
+    if (fromUtf8 != kNoConverter) iconv_close(fromUtf8);
+    toUtf8 = fromUtf8 = kNoConverter;
+  }
 };
 
 std::mutex& converterMutex() {
@@ -32,22 +56,10 @@ std::string iconvNameOf(const std::string& setting) {
   return "CP" + setting;
 }
 
-// Called with the mutex held. Converters stay open for the life of the process.
+// Called with the mutex held.
 Converters& convertersFor(const std::string& name) {
   static std::map<std::string, Converters> open;
-  auto it = open.find(name);
-  if (it != open.end()) return it->second;
-  Converters c;
-  c.toUtf8 = iconv_open("UTF-8", name.c_str());
-  c.fromUtf8 = iconv_open(name.c_str(), "UTF-8");
-  if (c.toUtf8 == reinterpret_cast<iconv_t>(-1) || c.fromUtf8 == reinterpret_cast<iconv_t>(-1)) {
-    // An unknown code page name falls back to the default rather than losing every name.
-    if (c.toUtf8 != reinterpret_cast<iconv_t>(-1)) iconv_close(c.toUtf8);
-    if (c.fromUtf8 != reinterpret_cast<iconv_t>(-1)) iconv_close(c.fromUtf8);
-    c.toUtf8 = iconv_open("UTF-8", "WINDOWS-1252");
-    c.fromUtf8 = iconv_open("WINDOWS-1252", "UTF-8");
-  }
-  return open.emplace(name, c).first->second;
+  return open.try_emplace(name, name).first->second;
 }
 
 bool isAscii(std::string_view s) {
@@ -96,7 +108,7 @@ std::string convert(std::string_view text, bool fromAnsi) {
   std::lock_guard lock(converterMutex());
   Converters& c = convertersFor(iconvNameOf(hostSetting("code page", "ANSI")));
   iconv_t cd = fromAnsi ? c.toUtf8 : c.fromUtf8;
-  if (cd == reinterpret_cast<iconv_t>(-1)) return std::string(text);
+  if (cd == kNoConverter) return std::string(text);
   iconv(cd, nullptr, nullptr, nullptr, nullptr);
   std::string input(text), out;
   char* in = input.data();
