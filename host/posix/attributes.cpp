@@ -43,10 +43,10 @@ WinError setAttributes(std::string_view winPath, uint32_t attributes) {
   const mode_t mode = r.st.st_mode & 07777;
   const mode_t wanted = (attributes & kAttrReadOnly) ? mode & ~mode_t(0222) : mode | S_IWUSR;
   const uint32_t keep = attributes & posix::kStoredAttributes;
+  // Once set, the attributes are kept explicitly, so the file carries them wherever it goes.
   std::optional<uint32_t> stored = posix::storedAttributes(r.hostPath);
-  uint32_t current = stored ? *stored : (S_ISREG(r.st.st_mode) ? uint32_t{kAttrArchive} : 0u);
   mode_t now = mode;
-  if (current != keep) {
+  if (!stored || *stored != keep) {
     // User attributes need write permission: lift read-only for the moment.
     if (!(now & S_IWUSR) && syscalls().chmod(path, now | S_IWUSR) == 0) now |= S_IWUSR;
     WinError e = posix::storeAttributes(r.hostPath, keep);

@@ -55,6 +55,11 @@ TEST_F(Attributes, SettingAndReadingBack) {
   char value[16] = {};
   getxattr(onD("dir").c_str(), "user.kestrova.attributes", value, sizeof value - 1);
   EXPECT_STREQ(value, "0x02");
+  work().write("fresh.txt", "x");
+  ASSERT_EQ(host::setAttributes("D:\\fresh.txt", 0x20), 0u);  // kept even when it is the default
+  char fresh[16] = {};
+  getxattr(onD("fresh.txt").c_str(), "user.kestrova.attributes", fresh, sizeof fresh - 1);
+  EXPECT_STREQ(fresh, "0x20");
 }
 
 int noXattr(const char*, const char*, const void*, size_t, int) {
