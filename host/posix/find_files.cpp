@@ -74,6 +74,9 @@ WinError FindHandle::first(std::string_view winPattern, FindData& data) {
   while (struct dirent* e = syscalls().readdir(dir)) {
     std::string name = e->d_name;
     if (root && (name == "." || name == "..")) continue;
+    // A Linux name holding a backslash has no Windows form; listed, it would read as a path
+    // (a name such as ..\x would even lead out of the folder).
+    if (name.find('\\') != std::string::npos) continue;
     FindData d;
     d.name = utf8ToAnsi(name);
     if (!matchesSearchPattern(split.name, d.name)) continue;

@@ -37,7 +37,8 @@ class Find : public HostFixture {
  protected:
   void SetUp() override {
     HostFixture::SetUp();
-    for (const char* f : {"d/README", "d/b.TXT", "d/a.txt", "d/.hidden", "d/sub/x", "top.txt"})
+    for (const char* f :
+         {"d/README", "d/b.TXT", "d/a.txt", "d/.hidden", "d/sub/x", "top.txt", "d/..\\out"})
       work().write(f, "12345");
   }
   std::vector<std::string> names(const std::string& pattern, host::WinError& first) {
