@@ -15,6 +15,10 @@ constexpr int kWindowBits = 15;
 
 }  // namespace
 
+InflateSource::~InflateSource() {
+  if (initialised) inflateEnd(&stream);
+}
+
 int32_t inflateOpen(std::unique_ptr<InflateSource>& source, InflateCallback readCallback,
                     uint16_t flags) {
   source = std::make_unique<InflateSource>();
@@ -62,6 +66,7 @@ int32_t inflateRead(InflateSource& source, uint8_t* destination, uint32_t length
 int32_t inflateClose(std::unique_ptr<InflateSource>& source) {
   if (!source) return Z_STREAM_ERROR;
   const int32_t result = inflateEnd(&source->stream);
+  source->initialised = false;
   source.reset();
   return result;
 }

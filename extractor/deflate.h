@@ -28,6 +28,13 @@ struct InflateSource;
 using InflateCallback = int32_t (*)(InflateSource& source);
 
 struct InflateSource {
+  InflateSource() = default;
+  // Ends inflate if inflateClose did not: a failure that leaves inflateMember by an exception
+  // (a format error in the archive, the end of the program) must not leak zlib's state.
+  ~InflateSource();
+  InflateSource(const InflateSource&) = delete;
+  InflateSource& operator=(const InflateSource&) = delete;
+
   std::unique_ptr<uint8_t[]> buffer;
   int32_t count = 0;  // before a callback: capacity; after it: bytes placed in buffer
   InflateCallback readCallback = nullptr;
