@@ -37,7 +37,8 @@ ShortString targetNameFor(const FileErrorState& files, std::string_view outSpec,
 bool escapesFolder(std::string_view path);
 
 // Whether an entry must not be extracted under this output spec: its name escapes (or is empty),
-// or the spec uses the stored folder and that escapes. `offending` gets the name at fault.
+// or the spec uses the stored folder and that escapes or holds "*" or "?" (which the target
+// pattern would read as wildcards). `offending` gets the name at fault.
 bool entryIsUnsafe(const FileErrorState& files, std::string_view outSpec,
                    std::string_view entryName, std::string_view fullName, ShortString& offending);
 

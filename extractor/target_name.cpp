@@ -58,10 +58,14 @@ bool entryIsUnsafe(const FileErrorState& files, std::string_view outSpec,
     offending = entryName;
     return true;
   }
-  if (outSpec.find(kFolderMark) != std::string_view::npos &&
-      escapesFolder(folderOf(files, fullName))) {
-    offending = fullName;
-    return true;
+  if (outSpec.find(kFolderMark) != std::string_view::npos) {
+    // The stored folder becomes part of a target pattern, where "*" and "?" are wildcards that
+    // can turn "..*" into "..".
+    const ShortString folder = folderOf(files, fullName);
+    if (escapesFolder(folder) || folder.view().find_first_of("*?") != std::string_view::npos) {
+      offending = fullName;
+      return true;
+    }
   }
   return false;
 }

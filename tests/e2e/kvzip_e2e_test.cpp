@@ -92,6 +92,7 @@ TEST_F(KvzipE2E, NamesLeadingOutOfTheOutputFolderAreRefused) {
                               storedEntry("C:\\KVZE2E_DRIVE.TXT", "D.TXT", "x"),
                               storedEntry("\\KVZE2E_ROOT.TXT", "R.TXT", "x"),
                               storedEntry("FOLDER.TXT", "..\\..\\FOLDER.TXT", "f"),
+                              storedEntry("WILD.TXT", "..*\\WILD.TXT", "w"),
                               storedEntry("OK.TXT", "SUB\\OK.TXT", "ok")});
   RunResult r = kvzip({"UNPACK", "evil.kvz"}, "", "", "a/b");
   EXPECT_EQ(r.exitCode, 0);
@@ -106,14 +107,20 @@ TEST_F(KvzipE2E, NamesLeadingOutOfTheOutputFolderAreRefused) {
   EXPECT_EQ(fileText("a/b/FOLDER.TXT"), "f");  // its stored folder is not used here
   EXPECT_EQ(fileText("a/b/OK.TXT"), "ok");
 
-  // With the stored folders in use, the folder part of a full name is checked too.
+  // With the stored folders in use, the folder part of a full name is checked too ("..*" would
+  // turn into ".." in the target pattern: out\..\WILD.TXT).
+  std::filesystem::remove(hostPath("a/b/WILD.TXT"));
   r = kvzip({"MD", "UNPACK", "evil.kvz", "*.*", "out\\\\"}, "", "", "a/b");
   EXPECT_EQ(r.exitCode, 0);
   EXPECT_NE(r.out.find("*** Unsafe name in archive, not extracted: ..\\..\\FOLDER.TXT\n"),
             std::string::npos)
       << r.out;
+  EXPECT_NE(r.out.find("*** Unsafe name in archive, not extracted: ..*\\WILD.TXT\n"),
+            std::string::npos)
+      << r.out;
   EXPECT_FALSE(exists("a/FOLDER.TXT"));
   EXPECT_FALSE(exists("FOLDER.TXT"));
+  EXPECT_FALSE(exists("a/b/WILD.TXT"));
   EXPECT_EQ(fileText("a/b/out/SUB/OK.TXT"), "ok");
 }
 

@@ -60,6 +60,10 @@ TEST(ExtractTargetName, EntryChecksUseTheStoredFolderOnlyWhenTheSpecDoes) {
   EXPECT_EQ(offending, "..\\A.TXT");
   EXPECT_TRUE(kv::entryIsUnsafe(files, "*.*", "  ", "A.TXT", offending));  // no name at all
   EXPECT_FALSE(kv::entryIsUnsafe(files, "OUT\\\\*.*", "A.TXT", "DOCS\\A.TXT", offending));
+  // Wildcards in a stored folder would be read as such in the target pattern: "..*" gives "..".
+  EXPECT_EQ(kv::targetNameFor(files, "OUT\\\\*.*", "A.TXT", "..*\\A.TXT"), "OUT\\..\\A.TXT");
+  EXPECT_TRUE(kv::entryIsUnsafe(files, "OUT\\\\*.*", "A.TXT", "..*\\A.TXT", offending));
+  EXPECT_TRUE(kv::entryIsUnsafe(files, "OUT\\\\*.*", "A.TXT", "D?\\A.TXT", offending));
 }
 
 }  // namespace
