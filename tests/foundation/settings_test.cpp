@@ -62,6 +62,11 @@ TEST_F(SettingsTest, LongNamesUseFifteenBytesExceptInKvIni) {
   EXPECT_EQ(store.readSetting(longName).str(), "env-cut");
   host::writeWinIniString("KESTROVA", "KVTESTNAME12345", "ini-cut");
   EXPECT_EQ(store.readSetting(longName).str(), "ini-cut");
+
+  const std::string overLong(300, 'N');  // a name past every limit is still just a name
+  EXPECT_EQ(store.readSetting(overLong).str(), "");
+  EXPECT_TRUE(store.writeSetting(overLong, "v"));
+  EXPECT_EQ(store.readSetting(overLong.substr(0, 15)).str(), "v");
 }
 
 TEST_F(SettingsTest, WritesGoWhereTheSettingIsFound) {
