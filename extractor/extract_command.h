@@ -36,6 +36,7 @@ class ExtractCommand {
   bool refuseUnsafeEntry();
   bool openTarget();
   void decodeEntry();
+  void decodeLzw();
   void checkSize();
   void settingRecord();
 

@@ -10,7 +10,9 @@
 #include "extractor/frontend.h"
 #include "extractor/kvzip_context.h"
 #include "extractor/windial.h"
+#include "foundation/failures.h"
 #include "foundation/fileman.h"
+#include "host/files.h"
 #include "recordstream/item_types.h"
 
 namespace kv {
@@ -67,8 +69,14 @@ void ExtractCommand::fileEntry() {
   printLine(ctx_, ShortString("Creating file " + targetName.str()));
   decodeEntry();
   checkSize();
-  setWriteTime(ctx_.files, io.outputFile, archive.currentEntry.writeTime);
-  io.outputFile.close();
+  if (io.outputFile.isOpen()) {
+    setWriteTime(ctx_.files, io.outputFile, archive.currentEntry.writeTime);
+    io.outputFile.close();
+  } else {
+    // A decoder that failed has closed the target already.
+    const host::FileTime time = archive.currentEntry.writeTime;
+    host::setFileTimes(targetName, nullptr, nullptr, &time);
+  }
   setAttributes(ctx_.files, "", targetName, archive.currentEntry.attributes);
 }
 
@@ -104,7 +112,7 @@ void ExtractCommand::decodeEntry() {
   if (archive.entryMethod == kMethodDeflate) {
     inflateMember(archive);
   } else if (archive.entryMethod > 0) {
-    ctx_.lzw.lzwDecode(archive);
+    decodeLzw();
   } else {
     // Stored: copy the blocks as they come; the refill that finds the list's end consumes it.
     io.chunkRemaining = 0;
@@ -114,6 +122,30 @@ void ExtractCommand::decodeEntry() {
       io.bytesWritten += io.inputCount;
       writeOutput(io, io.inputArea, static_cast<size_t>(io.inputCount));
     }
+  }
+}
+
+// A corrupt LZW stream is reported by the decoder's format error box; the records around it are
+// sound, so the entry's data list is passed over and the command goes on with the size check and
+// the next entry. Errors of the record structure, "Wrongly formatted data" (the person answered No
+// to "Continue?"), and a failure after the data moved on to the next segment file still end the
+// run.
+void ExtractCommand::decodeLzw() {
+  Archive& archive = ctx_.archive;
+  DecodeIo& io = ctx_.io;
+  const int32_t listStart = ctx_.reader.dbPos();
+  const int32_t segment = archive.wantedSegment;
+  try {
+    ctx_.lzw.lzwDecode(archive);
+  } catch (const EInvalidKFF& error) {
+    const std::string_view message = error.what();
+    const bool streamError = message == "Illegal code" || message == "Too large a code";
+    if (!streamError || archive.wantedSegment != segment) throw;
+    // Walk the data list again from its start, block by block, to its end.
+    ctx_.reader.dbSeek(listStart);
+    io.chunkRemaining = 0;
+    io.dataListEnded = false;
+    archive.skipDataList();
   }
 }
 

@@ -159,5 +159,25 @@ TEST_F(ExtractDriver, LogAppendsOrStartsAfreshWithHeaders) {
   EXPECT_EQ(fresh.find(once, 1), std::string::npos) << fresh;  // the second opening started afresh
 }
 
+TEST_F(ExtractDriver, CorruptLzwStreamIsReportedAndTheNextEntryExtracted) {
+  // The first code is a byte code instead of the clear code: "Illegal code" at once, with most of
+  // a large block still unread.
+  EntryHeader h;
+  h.method = 1;
+  h.size = 30000;
+  h.fullName = "BAD.TXT";
+  const Bytes garbage = Bytes("\x20\x80", 2) + Bytes(19998, '\x55');
+  putArchive("ARC.KVZ", {entryRecord("BAD.TXT", h, {garbage, "more"}), storedEntry("A.TXT", "a")});
+  dir.write("L.LST", "BAD.TXT\r\nA.TXT\r\n");
+  EXPECT_EQ(run("UNPACK ARC.KVZ ^L.LST"), 0);
+  ASSERT_EQ(boxes.size(), 4u) << ::testing::PrintToString(boxTexts());
+  EXPECT_EQ(boxes[0].text, "Failed to find file L.LST");
+  EXPECT_EQ(boxes[1].text, "Illegal code");  // the decoder's format error box
+  EXPECT_EQ(boxes[2].text.rfind("*** File size recorded as 30000 but file is ", 0), 0u);
+  EXPECT_EQ(boxes[3].text, "2 files found");
+  EXPECT_TRUE(exists("BAD.TXT"));
+  EXPECT_EQ(fileText("A.TXT"), "a");
+}
+
 }  // namespace
 }  // namespace kvtest
