@@ -3,17 +3,29 @@
 // the stored folder, file times and attributes, and the log.
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <string>
 
 #include "host/files.h"
 #include "host/process_info.h"
 #include "host/profile.h"
+#include "host/syscalls.h"
 #include "tests/extractor/extract_fixture.h"
 
 namespace kvtest {
 namespace {
 
 using ExtractDriver = KvzipTest;
+
+// Writes to files fail as on a full disk; the console still works.
+ssize_t (*consoleWrite)(int, const void*, size_t) = nullptr;
+ssize_t diskFullWrite(int fd, const void* bytes, size_t n) {
+  if (fd > 2) {
+    errno = ENOSPC;
+    return -1;
+  }
+  return consoleWrite(fd, bytes, n);
+}
 
 // Entry lines of the archives below: 1 January 1957, 12:30.
 std::string line(const std::string& fullName, int size) {
@@ -177,6 +189,15 @@ TEST_F(ExtractDriver, CorruptLzwStreamIsReportedAndTheNextEntryExtracted) {
   EXPECT_EQ(boxes[3].text, "2 files found");
   EXPECT_TRUE(exists("BAD.TXT"));
   EXPECT_EQ(fileText("A.TXT"), "a");
+}
+
+TEST_F(ExtractDriver, FailedWriteOfATargetEndsTheProgramWithTheSystemCode) {
+  putArchive("ARC.KVZ", {storedEntry("A.TXT", "alpha")});
+  consoleWrite = host::syscalls().write;
+  host::ScopedSyscall<ssize_t (*)(int, const void*, size_t)> full(&host::Syscalls::write,
+                                                                  &diskFullWrite);
+  EXPECT_EQ(run("UNPACK ARC.KVZ"), 112);  // disk full
+  EXPECT_NE(output().find("Creating file A.TXT\n"), std::string::npos);
 }
 
 }  // namespace
