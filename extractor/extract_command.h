@@ -34,10 +34,12 @@ class ExtractCommand {
   // file_entry.cpp and setting_record.cpp: one matched record.
   void fileEntry();
   bool refuseUnsafeEntry();
+  bool mayWriteTarget();
   bool openTarget();
   void decodeEntry();
   void decodeLzw();
   void checkSize();
+  void finishTarget();
   void settingRecord();
 
   KvzipContext& ctx_;

@@ -48,19 +48,7 @@ void ExtractCommand::fileEntry() {
                     std::to_string(archive.wantedSegment) + " of file " + archive.entryName.str()));
     return;
   }
-  if (refuseUnsafeEntry()) return;
-  if (targetName.view().find(archive.archiveName.view()) != std::string_view::npos) {
-    writeConsole("file has same name as ZIP file - give another name: ");
-    targetName = readConsolePath();
-  }
-  bool proceed = true;
-  if (ctx_.front.askOverwrite && fileExists(ctx_.files, targetName)) {
-    proceed = askYesNo(ShortString("File " + targetName.str() + " exists. OK to overwrite?"));
-  }
-  if (!proceed) {
-    printLine(ctx_, ShortString("skipping " + targetName.str()));
-    return;
-  }
+  if (refuseUnsafeEntry() || !mayWriteTarget()) return;
   if (ctx_.front.makeFolders) {
     const ShortString folder = folderOf(ctx_.files, targetName);
     if (!folder.empty()) ensureFolder(ctx_.files, folder);
@@ -69,15 +57,37 @@ void ExtractCommand::fileEntry() {
   printLine(ctx_, ShortString("Creating file " + targetName.str()));
   decodeEntry();
   checkSize();
-  if (io.outputFile.isOpen()) {
-    setWriteTime(ctx_.files, io.outputFile, archive.currentEntry.writeTime);
-    io.outputFile.close();
+  finishTarget();
+}
+
+// The questions before a target is written: a new name when it would hit the archive itself, and
+// with NEW whether an existing file may be replaced.
+bool ExtractCommand::mayWriteTarget() {
+  if (targetName.view().find(ctx_.archive.archiveName.view()) != std::string_view::npos) {
+    writeConsole("file has same name as ZIP file - give another name: ");
+    targetName = readConsolePath();
+  }
+  if (ctx_.front.askOverwrite && fileExists(ctx_.files, targetName) &&
+      !askYesNo(ShortString("File " + targetName.str() + " exists. OK to overwrite?"))) {
+    printLine(ctx_, ShortString("skipping " + targetName.str()));
+    return false;
+  }
+  return true;
+}
+
+// The entry's time and attributes on the target, which is closed afterwards.
+void ExtractCommand::finishTarget() {
+  const ArchiveEntry& entry = ctx_.archive.currentEntry;
+  host::File& target = ctx_.io.outputFile;
+  if (target.isOpen()) {
+    setWriteTime(ctx_.files, target, entry.writeTime);
+    target.close();
   } else {
     // A decoder that failed has closed the target already.
-    const host::FileTime time = archive.currentEntry.writeTime;
+    const host::FileTime time = entry.writeTime;
     host::setFileTimes(targetName, nullptr, nullptr, &time);
   }
-  setAttributes(ctx_.files, "", targetName, archive.currentEntry.attributes);
+  setAttributes(ctx_.files, "", targetName, entry.attributes);
 }
 
 // Names from the archive never place a file outside the output folder.
