@@ -1,10 +1,11 @@
 // The extractor's message boxes: kind, icon, buttons and caption of each.
+#include "extractor/windial.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
-#include "extractor/windial.h"
 #include "host/message_box.h"
 #include "host/process_info.h"
 
@@ -18,11 +19,11 @@ struct Seen {
 TEST(WindialTest, BoxesAndTheirAnswers) {
   std::vector<Seen> seen;
   int answer = host::kIdYes;
-  host::setBoxHandler([&](std::string_view kind, std::string_view text, std::string_view caption,
-                          unsigned flags) {
-    seen.push_back({std::string(kind), std::string(text), std::string(caption), flags});
-    return answer;
-  });
+  host::setBoxHandler(
+      [&](std::string_view kind, std::string_view text, std::string_view caption, unsigned flags) {
+        seen.push_back({std::string(kind), std::string(text), std::string(caption), flags});
+        return answer;
+      });
   EXPECT_TRUE(kv::askYesNo("Continue?"));
   answer = host::kIdNo;
   EXPECT_FALSE(kv::askYesNo("Continue?"));
