@@ -28,6 +28,10 @@ TEST(WinError, MessageTextsAreOneLineAndEmptyForUnknownCodes) {
   EXPECT_EQ(host::systemMessageText(2), "The system cannot find the file specified.");
   EXPECT_EQ(host::systemMessageText(3), "The system cannot find the path specified.");
   EXPECT_EQ(host::systemMessageText(5), "Access is denied.");
+  EXPECT_EQ(host::systemMessageText(32),
+            "The process cannot access the file because it is being used by another process.");
+  EXPECT_EQ(host::systemMessageText(123),
+            "The filename, directory name, or volume label syntax is incorrect.");
   for (host::WinError unknown : {0u, 1912u, 1805u, 99999u})
     EXPECT_EQ(host::systemMessageText(unknown), "") << unknown;
   for (host::WinError code : {1u, 4u, 15u, 18u, 19u, 53u, 80u, 112u, 123u, 145u, 183u, 206u}) {
