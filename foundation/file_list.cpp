@@ -72,7 +72,9 @@ bool collectListFile(FileErrorState& state, FileList& list, FileSearch& search,
     size_t pos = 0;
     bool quoted = false;
     ShortString token = readToken(line, pos, &quoted);
-    while (isArgumentNumber(token)) token = readToken(line, pos, &quoted);
+    // One leading "%" + digit (a script's argument number) is passed over; the token after it
+    // is the specification, whatever it is.
+    if (isArgumentNumber(token)) token = readToken(line, pos, &quoted);
     if (token.empty()) continue;
     search.patternList.clear();
     if (quoted && pos < line.size() && line[pos] == ';') {

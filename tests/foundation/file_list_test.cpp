@@ -125,6 +125,17 @@ TEST_F(FileListTest, ListFileLinesShareTheFolderOfTheLineBefore) {
   EXPECT_FALSE(search.folderNode);
 }
 
+TEST_F(FileListTest, OnlyOneArgumentNumberIsPassedOverPerLine) {
+  touch("A/one.txt");
+  touch("LIST.TXT", "%1 %2 D:\\A\\*.TXT\r\n");
+  initSearch(state, search, "", "^D:\\LIST.TXT");
+  EXPECT_EQ(buildFileList(state, list, search, 0), 0);  // "%2" is the specification
+  touch("LIST.TXT", "%1 D:\\A\\*.TXT\r\n");
+  initSearch(state, search, "", "^D:\\LIST.TXT");
+  EXPECT_EQ(buildFileList(state, list, search, 0), 2);
+  EXPECT_EQ(entries(list), (std::vector<std::string>{"D:\\A\\|one.txt"}));
+}
+
 TEST_F(FileListTest, MissingListFileGivesAnEmptyList) {
   initSearch(state, search, "", "<NOLIST.TXT");
   EXPECT_EQ(buildFileList(state, list, search, 0), 0);
