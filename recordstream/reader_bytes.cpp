@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "foundation/failures.h"
 #include "recordstream/record_reader.h"
 #include "recordstream/scramble_table.h"
 
@@ -69,14 +70,14 @@ void RecordReader::seekTo(int64_t target) {
 }
 
 // Makes `target` the buffer's first byte and loads from there at once, so a seek to or past the
-// end of the file fails here and not at some later read.
+// end of the file fails here and not at some later read. A file that cannot be positioned is the
+// platform's I/O error (EInOutError), not a read failure: no box, and the buffer is as it was.
 void RecordReader::loadAt(int64_t target) {
   DbFile& f = *currentReader;
+  if (host::WinError err = f.file.seek(target); err != 0) throw EInOutError(int(err));
   f.base = target;
   f.index = 1;
   f.size = 0;
-  host::WinError err = f.file.seek(target);
-  if (err != 0) dbIoFailure("seeking", err);
   reloadBuffer();
 }
 

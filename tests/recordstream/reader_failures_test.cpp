@@ -258,15 +258,19 @@ TEST_F(ReadTest, ReadErrorEndsTheProgramWithItsCode) {
   EXPECT_EQ(boxes[0].flags, host::kBoxOk | host::kBoxIconError | host::kBoxTaskModal);
 }
 
-TEST_F(ReadTest, FailedRepositioningEndsTheProgramWithItsCode) {
-  std::string path = patternFile(5000);
-  openGood(path);
-  host::ScopedSyscall failing(&host::Syscalls::lseek, &failingSeek);
-  int code = exitCodeOf([&] { reader.dbSeek(3000); });
-  EXPECT_EQ(code, int(host::winErrorFromErrno(EIO)));
-  ASSERT_EQ(boxes.size(), 1u);
-  EXPECT_EQ(boxes[0].text, "I/O error " + std::to_string(code) + " at byte 2999");
-  EXPECT_EQ(boxes[0].caption, "seeking file " + path);
+TEST_F(ReadTest, FailedRepositioningIsThePlatformsIoError) {
+  openGood(patternFile(5000));
+  {
+    host::ScopedSyscall failing(&host::Syscalls::lseek, &failingSeek);
+    try {
+      reader.dbSeek(3000);
+      ADD_FAILURE() << "no I/O error";
+    } catch (const EInOutError& e) {
+      EXPECT_EQ(e.code(), int(host::winErrorFromErrno(EIO)));
+    }
+  }
+  EXPECT_TRUE(boxes.empty());                     // not a read failure: no box of the reader's own
+  EXPECT_EQ(reader.dbReadByte(), patternAt(20));  // the buffer is as it was
 }
 
 TEST_F(ReadTest, ReadingWithNoFileOpenIsTheEndOfTheData) {
