@@ -205,6 +205,9 @@ void LzwDecoder::finishEntry(Archive& archive) {
 
 void LzwDecoder::lzwFail(Archive& archive, std::string_view message) {
   DecodeIo& io = archive.io();
+  // The driver goes on with its size check after a corrupt stream: the bytes flushed here are
+  // part of the file and count.
+  io.bytesWritten += io.outputCount;
   flushOutput(io);
   io.outputFile.close();
   RecordReader& reader = archive.reader();

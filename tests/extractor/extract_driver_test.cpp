@@ -185,9 +185,10 @@ TEST_F(ExtractDriver, CorruptLzwStreamIsReportedAndTheNextEntryExtracted) {
   ASSERT_EQ(boxes.size(), 4u) << ::testing::PrintToString(boxTexts());
   EXPECT_EQ(boxes[0].text, "Failed to find file L.LST");
   EXPECT_EQ(boxes[1].text, "Illegal code");  // the decoder's format error box
-  EXPECT_EQ(boxes[2].text.rfind("*** File size recorded as 30000 but file is ", 0), 0u);
+  // The byte decoded before the failure is in the file and in the count.
+  EXPECT_EQ(boxes[2].text, "*** File size recorded as 30000 but file is 1 bytes. Press return ");
   EXPECT_EQ(boxes[3].text, "2 files found");
-  EXPECT_TRUE(exists("BAD.TXT"));
+  EXPECT_EQ(fileText("BAD.TXT"), "A");
   EXPECT_EQ(fileText("A.TXT"), "a");
 }
 
