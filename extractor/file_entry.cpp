@@ -126,12 +126,7 @@ void ExtractCommand::decodeEntry() {
   } else {
     // Stored: copy the blocks as they come; the refill that finds the list's end consumes it.
     io.chunkRemaining = 0;
-    for (;;) {
-      archive.fillInput();
-      if (io.inputCount <= 0) break;
-      io.bytesWritten += io.inputCount;
-      writeOutput(io, io.inputArea, static_cast<size_t>(io.inputCount));
-    }
+    while (const int32_t copied = archive.copyInput()) io.bytesWritten += copied;
   }
 }
 
