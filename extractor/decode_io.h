@@ -15,6 +15,7 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 
 #include "host/files.h"
 
@@ -48,6 +49,15 @@ struct DecodeIo {
   int32_t outputCount = 0;   // bytes waiting in outputBuffer (LZW)
   host::File outputFile;     // the target being written
   int32_t bytesWritten = 0;  // bytes of the current entry written to outputFile
+
+  // The inflate adapter's output area: wider than outputBuffer so that large entries are written
+  // in few system calls. Allocated at the first deflate entry, then kept for the run.
+  static constexpr uint32_t kWideOutputSize = 256 * 1024;
+  std::unique_ptr<uint8_t[]> wideOutput;
+  uint8_t* wideOutputArea() {
+    if (!wideOutput) wideOutput = std::make_unique<uint8_t[]>(kWideOutputSize);
+    return wideOutput.get();
+  }
 
   // Points the chunk supply back at the driver's own input area.
   void useInputBuffer() {

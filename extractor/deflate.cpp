@@ -87,10 +87,11 @@ void inflateMember(Archive& archive) {
   source->archive = &archive;
   int32_t result = Z_OK;
   uint32_t got = 0;
+  uint8_t* output = io.wideOutputArea();
   do {
-    result = inflateRead(*source, io.outputBuffer.data(), kIoAreaSize, got);
+    result = inflateRead(*source, output, DecodeIo::kWideOutputSize, got);
     if (got > 0) {
-      writeOutput(io, io.outputBuffer.data(), got);
+      writeOutput(io, output, got);
       io.bytesWritten += static_cast<int32_t>(got);
     }
   } while (got != 0 && result == Z_OK);

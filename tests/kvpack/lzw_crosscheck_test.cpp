@@ -183,7 +183,8 @@ TEST_F(LzwCrossCheck, GhostscriptEarlyChange0IsMethod1) {
 }
 
 // EarlyChange 1 widens like TIFF but lets the table grow one code further than the decoder
-// allows before clearing it, so once the table fills the method 2 decoder stops.
+// allows before clearing it, so once the table fills the method 2 decoder stops with its format
+// error box; kvzip passes over the rest of the entry and reports the short file.
 TEST_F(LzwCrossCheck, GhostscriptEarlyChange1OverflowsTheTable) {
   if (!haveProgram("gs")) GTEST_SKIP() << "no gs (package ghostscript)";
   for (const DataSet& set : dataSets()) {
@@ -192,8 +193,13 @@ TEST_F(LzwCrossCheck, GhostscriptEarlyChange1OverflowsTheTable) {
     SCOPED_TRACE(set.name);
     const std::string in = dir.write("in.bin", set.bytes);
     std::string result, output;
-    EXPECT_EQ(unpack(2, ghostscriptLzw(in, 1), set.bytes, result, output), 217);
+    EXPECT_EQ(unpack(2, ghostscriptLzw(in, 1), set.bytes, result, output), 0) << output;
     EXPECT_NE(output.find("Too large a code"), std::string::npos) << output;
+    EXPECT_NE(output.find("*** File size recorded as " + std::to_string(set.bytes.size())),
+              std::string::npos)
+        << output;
+    EXPECT_LT(result.size(), set.bytes.size());
+    EXPECT_EQ(result, set.bytes.substr(0, result.size()));  // right up to the failure
   }
 }
 
