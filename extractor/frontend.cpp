@@ -17,9 +17,8 @@ constexpr std::string_view kFirstPrompt = "Options (HELP for list)";
 }  // namespace
 
 void startUp(KvzipContext& ctx) {
-  // Standard output is the console from the start on this host: nothing to hook. Standard input
-  // is the console's input, from which prompts and typed lines are read.
-  ctx.input.console.openRead();
+  // Standard output is the console from the start on this host: nothing to hook. The line input
+  // opened the console's input when it was started.
   // Path texts keep the case in which they were typed.
   ctx.files.upperCaseNames = false;
   // The LZW tables were allocated with the context.

@@ -17,6 +17,8 @@ bool isQuote(char c) {
 }  // namespace
 
 void LineInput::start(std::string_view processCommandLine) {
+  // Prompts and typed lines go through the console from the start.
+  console.openRead();
   inputMode = kInputCommandLine;
   logOpen = false;
   commandLine = processCommandLine;

@@ -45,7 +45,8 @@ class LineInput {
   TextFile console;
 
   // Takes the arguments from the process's full command line (program name first, as one text):
-  // the program name is passed over like a quoted argument, then the spaces after it.
+  // the program name is passed over like a quoted argument, then the spaces after it. Opens the
+  // console for reading.
   void start(std::string_view processCommandLine);
 
   // Replaces commandLine by the next line of the active source; `source` is the console or the
