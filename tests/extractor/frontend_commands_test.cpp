@@ -45,6 +45,12 @@ TEST_F(FrontendCommands, UnknownWordShowsHelpAndBoxAndDropsTheRestOfTheLine) {
   run(std::string(70, 'Z'));  // the word is cut to 64 bytes, the box text to 79
   ASSERT_EQ(boxes.size(), 1u);
   EXPECT_EQ(boxes[0].text, "Unknown option " + std::string(64, 'Z'));
+
+  // A box text ends at a zero byte, as a zero-terminated string does.
+  boxes.clear();
+  typeLines(std::string("foo\0bar\n\n", 9));
+  run("");
+  EXPECT_EQ(boxTexts(), std::vector<std::string>{"Unknown option FOO"});
 }
 
 TEST_F(FrontendCommands, HelpWithLeadingSlashPrintsTwelveLines) {
