@@ -37,6 +37,13 @@ TEST(FileAssociation, FirstRunRegistersAndLaterRunsChangeNothing) {
   EXPECT_EQ(defaultValue(kCommandKey), "C:\\MY TOOLS\\KVZIP.EXE UNPACK \"%1\" *.*");
 }
 
+TEST(FileAssociation, ProgramPathWithoutADriveLetterLeavesTheCommandEmpty) {
+  kvtest::ScopedHostDir host;
+  kv::registerFileType("\\\\SERVER\\TOOLS\\KVZIP.EXE");
+  EXPECT_EQ(defaultValue(".kvz\\DefaultIcon"), "\\\\SERVER\\TOOLS\\KVZIP.EXE,0");
+  EXPECT_EQ(defaultValue(kCommandKey), "<no value>");
+}
+
 TEST(FileAssociation, CopyOnADisketteOrCdLeavesTheCommandEmpty) {
   for (const char* type : {"removable", "cdrom"}) {
     kvtest::ScopedHostDir host;
