@@ -100,11 +100,7 @@ void ExtractCommand::mainLoop() {
   LineInput& input = ctx_.input;
   for (;;) {
     if (fileSpec.empty()) {
-      if (!severalFiles && usingList) {
-        nextSpecFromList();
-      } else if (promptingForSpecs()) {
-        askNextSpec();
-      }
+      if (!severalFiles && usingList) nextSpecFromList();
     }
     if (!severalFiles && !fileSpec.empty()) {
       normaliseSpec();
@@ -127,7 +123,7 @@ void ExtractCommand::mainLoop() {
       ctx_.reader.dbSkipRecord();
     }
     if (!severalFiles || notFound) fileSpec.clear();
-    if (!severalFiles && input.inputEnded && !promptingForSpecs()) break;
+    if (!severalFiles && input.inputEnded) break;
   }
 }
 

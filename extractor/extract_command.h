@@ -27,8 +27,6 @@ class ExtractCommand {
 
   // list_file_specs.cpp: where the next spec comes from.
   void nextSpecFromList();
-  bool promptingForSpecs() const;
-  bool askNextSpec();
   void normaliseSpec();
 
   // file_entry.cpp and setting_record.cpp: one matched record.

@@ -89,22 +89,22 @@ TEST_F(ExtractDriver, ListFileSpecsSearchOnFromTheLastMatch) {
   EXPECT_EQ(output().rfind("Commands being read from FILES.LST\n", 0), 0u);
 }
 
-TEST_F(ExtractDriver, PromptAsksForFurtherSpecsUntilAnEmptyLine) {
+TEST_F(ExtractDriver, WithoutAListACommandHandlesOneSpecEvenWithPrompt) {
   putArchive("ARC.KVZ",
              {storedEntry("A.TXT", "a"), storedEntry("B.TXT", "b"), storedEntry("C.DOC", "c")});
-  typeLines("a.txt\n*.doc\n\n");
   EXPECT_EQ(run("PROMPT UNPACK ARC.KVZ B.TXT"), 0);
-  EXPECT_EQ(fileText("A.TXT"), "a");  // searched from the first record again
   EXPECT_EQ(fileText("B.TXT"), "b");
-  EXPECT_EQ(fileText("C.DOC"), "c");
-  EXPECT_EQ(boxTexts(), std::vector<std::string>{"3 files found"});
+  EXPECT_FALSE(exists("A.TXT"));
+  EXPECT_FALSE(exists("C.DOC"));
+  EXPECT_EQ(boxTexts(), std::vector<std::string>{"1 files found"});
 
-  // A spec typed at the driver's own prompt turns the further prompt on as well.
+  // A spec typed at the driver's own prompt is the command's one spec as well: the line after it
+  // is left for whatever reads the console next.
   ScriptedConsole::output().clear();
-  typeLines("ARC.KVZ\nc.doc\n\n");
+  typeLines("ARC.KVZ\nc.doc\na.txt\n");
   EXPECT_EQ(run("UNPACK"), 0);
   EXPECT_EQ(output(), "ZIP file name: File spec for files to be extracted: " + line("C.DOC", 1) +
-                          "\nCreating file C.DOC\nNext file spec: ");
+                          "\nCreating file C.DOC\n");
 }
 
 TEST_F(ExtractDriver, SizeMismatchStopsAWildcardCommand) {
