@@ -84,12 +84,6 @@ class Archive {
   // decoding, and from then on reads nothing more from the archive.
   void fillInput();
 
-  // The stored copy's chunk supply: like fillInput, but the rest of the current data block goes
-  // straight from the archive to io.outputFile (the kernel moves the bytes where it can) instead
-  // of through io.inputArea. Returns the number of bytes copied, 0 at the end of the data. A
-  // failed write of the target ends the program with its I/O code, like writeOutput.
-  int32_t copyInput();
-
   // After a decoder has seen its stream end: the entry's data list must end here. Bytes left in
   // the current block (or another block) are the format error "expected item type 0", as is the
   // case of any byte other than the list's end. Follows a continuation across segments.

@@ -8,7 +8,6 @@
 #include <algorithm>
 
 #include "extractor/archive.h"
-#include "foundation/failures.h"
 #include "recordstream/item_types.h"
 #include "recordstream/record_reader.h"
 
@@ -73,22 +72,6 @@ void Archive::fillInput() {
     io_.decoding = false;
   }
   io_.chunkRemaining -= io_.inputCount;
-}
-
-int32_t Archive::copyInput() {
-  if (io_.chunkRemaining == 0 && !io_.dataListEnded) io_.chunkRemaining = nextBlock();
-  const int32_t count = io_.chunkRemaining;
-  io_.inputCount = 0;
-  io_.inputIndex = 1;
-  if (count == 0) {
-    io_.inputExhausted = true;
-    io_.decoding = false;
-    return 0;
-  }
-  host::WinError code = reader_.dbCopyBlock(io_.outputFile, count);
-  if (code != 0) throw ProgramExit{static_cast<int>(code)};
-  io_.chunkRemaining = 0;
-  return count;
 }
 
 void Archive::expectDataListEnd() {

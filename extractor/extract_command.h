@@ -36,6 +36,7 @@ class ExtractCommand {
   bool openTarget();
   void decodeEntry();
   void decodeLzw();
+  void copyStored();
   void checkSize();
   void finishTarget();
   void settingRecord();

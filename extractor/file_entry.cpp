@@ -124,10 +124,44 @@ void ExtractCommand::decodeEntry() {
   } else if (archive.entryMethod > 0) {
     decodeLzw();
   } else {
-    // Stored: copy the blocks as they come; the refill that finds the list's end consumes it.
-    io.chunkRemaining = 0;
-    while (const int32_t copied = archive.copyInput()) io.bytesWritten += copied;
+    copyStored();
   }
+}
+
+// Stored: the blocks are copied as they come; the refill that finds the list's end consumes it.
+// Blocks are gathered in the wide output area and written a whole area at a time, so a large file
+// costs few system calls; what was gathered is written out even when the data breaks off.
+void ExtractCommand::copyStored() {
+  Archive& archive = ctx_.archive;
+  DecodeIo& io = ctx_.io;
+  uint8_t* const area = io.wideOutputArea();
+  int32_t gathered = 0;
+  ctx_.reader.dbWidenBuffer();
+  io.chunkRemaining = 0;
+  try {
+    for (;;) {
+      io.inputArea = area + gathered;
+      io.inputCapacity = int32_t(DecodeIo::kWideOutputSize) - gathered;
+      archive.fillInput();
+      if (io.inputCount <= 0) break;
+      io.bytesWritten += io.inputCount;
+      gathered += io.inputCount;
+      if (gathered == int32_t(DecodeIo::kWideOutputSize)) {
+        gathered = 0;
+        writeOutput(io, area, DecodeIo::kWideOutputSize);
+      }
+    }
+  } catch (...) {
+    io.useInputBuffer();
+    try {
+      writeOutput(io, area, size_t(gathered));
+    } catch (const ProgramExit&) {
+      // The failure that got here is the one to report.
+    }
+    throw;
+  }
+  io.useInputBuffer();
+  writeOutput(io, area, size_t(gathered));
 }
 
 // A corrupt LZW stream is reported by the decoder's format error box; the records around it are

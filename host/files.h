@@ -57,17 +57,6 @@ class File {
                     const FileTime* lastWrite);
   WinError close();
 
-  // Copies up to `count` bytes from this file's position to `target`'s position, advancing
-  // both; the kernel moves the bytes where it can. `copied` < `count` with no error means this
-  // file ended. An error is told apart by side, so a caller can report a full target disk as a
-  // write failure and a bad source as a read failure.
-  struct CopyResult {
-    int64_t copied = 0;
-    WinError readError = kErrSuccess;
-    WinError writeError = kErrSuccess;
-  };
-  CopyResult copyTo(File& target, int64_t count);
-
   // The host path the file was opened under (for messages and tests).
   const std::string& hostPath() const { return hostPath_; }
 

@@ -40,8 +40,6 @@ struct Syscalls {
   int (*flock)(int fd, int operation);
   ssize_t (*getxattr)(const char* path, const char* name, void* value, size_t size);
   int (*setxattr)(const char* path, const char* name, const void* value, size_t size, int flags);
-  ssize_t (*copy_file_range)(int fdIn, off64_t* offIn, int fdOut, off64_t* offOut, size_t n,
-                             unsigned flags);
   char* (*getcwd)(char* buf, size_t size);
   ssize_t (*readlink)(const char* path, char* buf, size_t size);
   int (*isatty)(int fd);

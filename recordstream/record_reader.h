@@ -63,10 +63,9 @@ class RecordReader {
   void dbReadItemHead(BoundedString<kItemNameLimit>& name, int32_t& size);
   // Next n raw bytes into dest; n <= 0 reads nothing.
   void dbReadBlock(void* dest, int32_t n);
-  // The next n raw bytes written to `target` instead of read into memory; from a plain file the
-  // kernel copies them. Read failures end the program as in dbReadBlock; a failed write of the
-  // target is returned (0 on success) for the caller to report.
-  host::WinError dbCopyBlock(host::File& target, int32_t n);
+  // Widens the current file's buffer for a long run of data blocks (stored data), so that the
+  // blocks and the length fields between them arrive in few reads. Nothing else changes.
+  void dbWidenBuffer();
 
   // --- structure ---
   bool dbTryTag(uint8_t type, uint8_t mode);

@@ -52,7 +52,6 @@ Syscalls makeRealTable() {
   t.flock = ::flock;
   t.getxattr = ::getxattr;
   t.setxattr = ::setxattr;
-  t.copy_file_range = ::copy_file_range;
   t.getcwd = ::getcwd;
   t.readlink = ::readlink;
   t.isatty = ::isatty;

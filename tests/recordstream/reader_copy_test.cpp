@@ -5,7 +5,8 @@
 namespace kvtest {
 namespace {
 
-class ReaderCopy : public ReaderTest {
+// A widened buffer changes how many bytes each reload takes, never which bytes are delivered.
+class WideBuffer : public ReaderTest {
  protected:
   // A file holding a marker byte, `block`, and a second marker byte; opened, the first marker read.
   void openWithBlock(bool scrambled) {
@@ -17,39 +18,37 @@ class ReaderCopy : public ReaderTest {
         },
         scrambled);
     ASSERT_EQ(reader.dbReadByte(), 0x11);
-  }
-  host::File target() {
-    host::File f;
-    EXPECT_EQ(f.open(pathOf("out.bin"), host::Access::Write, host::Disposition::CreateAlways), 0u);
-    return f;
+    reader.dbWidenBuffer();
   }
   std::string block = [] {
     std::string b;
-    for (int i = 0; i < 70000; ++i) b += char(i * 7 % 251);
+    for (int i = 0; i < 3000000; ++i) b += char(i * 7 % 251);
     return b;
   }();
 };
 
-TEST_F(ReaderCopy, CopiesTheBlockAndReadsOnAfterIt) {
+TEST_F(WideBuffer, DeliversTheSameBytesAndReadsOnAfterThem) {
   for (bool scrambled : {false, true}) {
     openWithBlock(scrambled);
-    // Copied in pieces: the first from the buffer, the others from the file.
-    host::File out = target();
-    int32_t pieces[] = {100, 30000, 39900};
-    for (int32_t n : pieces) EXPECT_EQ(reader.dbCopyBlock(out, n), 0u);
-    out.close();
-    EXPECT_EQ(readFile(pathOf("out.bin")), block) << scrambled;
+    std::string got(block.size(), '\0');
+    size_t at = 0;
+    for (int32_t n : {100, 30000, 2000000}) {  // from the old buffer, then through wide reloads
+      reader.dbReadBlock(&got[at], n);
+      at += size_t(n);
+    }
+    reader.dbReadBlock(&got[at], int32_t(block.size() - at));
+    EXPECT_TRUE(got == block) << scrambled;
     EXPECT_EQ(reader.dbReadByte(), 0x22) << scrambled;
     reader.dbClose();
   }
 }
 
-TEST_F(ReaderCopy, ABlockCutShortEndsTheProgramWith199) {
+TEST_F(WideBuffer, ABlockCutShortStillEndsTheProgramWith199) {
   openWithBlock(false);
-  host::File out = target();
+  std::string got(block.size() + 100, '\0');
   int code = 0;
   try {
-    reader.dbCopyBlock(out, int32_t(block.size()) + 100);
+    reader.dbReadBlock(got.data(), int32_t(got.size()));
   } catch (const kv::ProgramExit& e) {
     code = e.code;
   }
