@@ -64,6 +64,17 @@ TEST(ExtractTargetName, EntryChecksUseTheStoredFolderOnlyWhenTheSpecDoes) {
   EXPECT_EQ(kv::targetNameFor(files, "OUT\\\\*.*", "A.TXT", "..*\\A.TXT"), "OUT\\..\\A.TXT");
   EXPECT_TRUE(kv::entryIsUnsafe(files, "OUT\\\\*.*", "A.TXT", "..*\\A.TXT", offending));
   EXPECT_TRUE(kv::entryIsUnsafe(files, "OUT\\\\*.*", "A.TXT", "D?\\A.TXT", offending));
+  // A "." folder followed by the spec's "*.*" would become "..". A zero byte ends a name for the
+  // system, and a drive behind a long first part is cut off by the split, so both are refused.
+  const std::string zero("\0", 1);
+  const std::string hidden = std::string(40, 'X') + "\\..\\A.TXT:";
+  for (const std::string& full : {std::string("DOCS\\.\\A.TXT"), std::string(". \\A.TXT"),
+                                  "DOCS" + zero + "\\A.TXT", hidden}) {
+    EXPECT_TRUE(kv::entryIsUnsafe(files, "OUT\\\\*.*", "A.TXT", full, offending)) << full;
+  }
+  EXPECT_TRUE(kv::entryIsUnsafe(files, "*.*", zero + "A.TXT", "A.TXT", offending));
+  EXPECT_FALSE(kv::entryIsUnsafe(files, "*.*", "A" + zero + "..\\X", "A.TXT", offending));  // "A"
+  EXPECT_TRUE(kv::escapesFolder(".." + zero + "X"));  // the system sees ".."
 }
 
 }  // namespace
