@@ -1,4 +1,4 @@
-// Building file lists: one folder's files (collectFolder) and whole specifications, directly or
+// Building file lists: one folder's files (collectFolder) and whole file specs, directly or
 // from a list file (buildFileList).
 #include "foundation/file_list.h"
 
@@ -39,7 +39,7 @@ void holdFolderNode(FileSearch& search) {
   if (!search.folderNode) search.folderNode = FolderRef::create(search.folder);
 }
 
-// One specification: its entries are appended to the list. False when it found nothing.
+// One file spec: its entries are appended to the list. False when it found nothing.
 bool collectSpec(FileErrorState& state, FileList& list, FileSearch& search, bool quoted) {
   parseSpec(state, search, quoted);
   holdFolderNode(search);
@@ -53,7 +53,7 @@ bool isArgumentNumber(std::string_view token) {
   return token.size() == 2 && token[0] == '%' && token[1] >= '0' && token[1] <= '9';
 }
 
-// Every line of the list file is one specification (see buildFileList). False when any of them
+// Every line of the list file is one file spec (see buildFileList). False when any of them
 // found nothing.
 bool collectListFile(FileErrorState& state, FileList& list, FileSearch& search,
                      std::string_view listName) {
@@ -73,7 +73,7 @@ bool collectListFile(FileErrorState& state, FileList& list, FileSearch& search,
     bool quoted = false;
     ShortString token = readToken(line, pos, &quoted);
     // One leading "%" + digit (a script's argument number) is passed over; the token after it
-    // is the specification, whatever it is.
+    // is the file spec, whatever it is.
     if (isArgumentNumber(token)) token = readToken(line, pos, &quoted);
     if (token.empty()) continue;
     search.patternList.clear();

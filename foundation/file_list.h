@@ -1,10 +1,10 @@
 // The wizard's file search and file lists.
 //
-// A FileSearch finds the files matching a specification: a folder, a name or wildcard pattern,
+// A FileSearch finds the files matching a file spec: a folder, a name or wildcard pattern,
 // a ";"-separated list of patterns, or "<"/"^" and the name of a list file naming several
-// specifications. buildFileList collects what it finds into a singly linked list of FileEntry,
+// file specs. buildFileList collects what it finds into a singly linked list of FileEntry,
 // sorted (folders first, then folder, then name, ignoring case) and free of duplicates within
-// each specification.
+// each file spec.
 //
 // Ownership: a list is owned through its first entry (FileList); each entry owns the next.
 // Entries found in one folder share one folder node, a FileEntry of kind 3 that counts its
@@ -116,8 +116,8 @@ void initSearch(FileErrorState& state, FileSearch& search, std::string_view fold
 // on success the found data describes it. The search is closed again.
 bool findFile(FileErrorState& state, FileSearch& search, std::string_view folder,
               std::string_view name);
-// Replaces `list` by the entries found: 0 = none, 1 = some specification matched nothing,
-// 2 = every specification matched. Only options 0 is defined (the wizard's only use); other
+// Replaces `list` by the entries found: 0 = none, 1 = some file spec matched nothing,
+// 2 = every file spec matched. Only options 0 is defined (the wizard's only use); other
 // values behave like it.
 int buildFileList(FileErrorState& state, FileList& list, FileSearch& search, int options);
 // The entry's folder path, or empty.

@@ -1,4 +1,4 @@
-// The search record: parsing a specification, finding its files one by one, filtering them.
+// The search record: parsing a file spec, finding its files one by one, filtering them.
 #include <string>
 
 #include "foundation/file_list.h"

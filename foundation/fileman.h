@@ -37,7 +37,7 @@ bool isFolder(FileErrorState& state, std::string_view path);
 // The current folder of a drive letter (a space: the current drive), ending with "\"; empty on
 // failure. The process's current folder is the same afterwards.
 ShortString currentFolder(FileErrorState& state, char drive);
-// The absolute form of a file specification: surrounding quotes dropped, "." and ".." resolved,
+// The absolute form of a file spec: surrounding quotes dropped, "." and ".." resolved,
 // at most 255 bytes. Sets lastFileError to 0 first.
 ShortString fullPath(FileErrorState& state, std::string_view spec);
 bool changeFolder(FileErrorState& state, std::string_view path);

@@ -26,13 +26,13 @@ struct FileErrorState {
   bool upperCaseNames = true;
 };
 
-// A file specification split into its parts.
+// A file spec split into its parts.
 struct PathParts {
   BoundedString<31> drive;   // "C:" or a device with its colon ("LPT1:"); empty when none
   ShortString folder;        // ends with "\" when not empty
   BoundedString<250> name;   // without extension; the wizard cuts it to 63 bytes
   BoundedString<250> ext;    // with its leading "."; the wizard cuts it to 31 bytes
-  bool valid = false;        // a usable file specification
+  bool valid = false;        // a usable file spec
   bool hasWildcard = false;  // wildcardPos of the text is above 0
   bool namesFile = false;    // valid, no wildcard, and a name (or a lone device)
 };

@@ -129,7 +129,7 @@ TEST_F(FileListTest, OnlyOneArgumentNumberIsPassedOverPerLine) {
   touch("A/one.txt");
   touch("LIST.TXT", "%1 %2 D:\\A\\*.TXT\r\n");
   initSearch(state, search, "", "^D:\\LIST.TXT");
-  EXPECT_EQ(buildFileList(state, list, search, 0), 0);  // "%2" is the specification
+  EXPECT_EQ(buildFileList(state, list, search, 0), 0);  // "%2" is the file spec
   touch("LIST.TXT", "%1 D:\\A\\*.TXT\r\n");
   initSearch(state, search, "", "^D:\\LIST.TXT");
   EXPECT_EQ(buildFileList(state, list, search, 0), 2);
@@ -165,7 +165,7 @@ TEST_F(FileListTest, FindFileReportsFoundData) {
   EXPECT_EQ(state.lastFileError, 2);
 }
 
-TEST_F(FileListTest, OddSpecificationsDoNotCrash) {
+TEST_F(FileListTest, OddSpecsDoNotCrash) {
   const std::string specs[] = {"",     "\"",       "\"\"", ";",
                                ";;;",  "^",        "<",    std::string(300, 'a'),
                                "a:b:", "\\\\",     "*.*;", std::string(300, '\\'),
