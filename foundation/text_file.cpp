@@ -89,6 +89,7 @@ host::WinError TextFile::readLine(std::string& line) {
   if (isConsole()) {
     if (!host::consoleReadLine(line)) {
       line.clear();
+      if (const host::WinError error = host::lastError(); error != 0) return error;
       consoleEnded_ = true;
     }
     return 0;

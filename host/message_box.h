@@ -44,7 +44,8 @@ void setBoxHandler(BoxHandler handler);  // an empty handler restores the defaul
 // terminal.
 void consoleWrite(std::string_view ansiText);
 void consoleFlush();
-// Reads one line without its line break. False at the end of input.
+// Reads one line without its line break. False at the end of input, or when reading failed: then
+// lastError() holds the failure's code (it is 0 at the end of input).
 bool consoleReadLine(std::string& ansiLine);
 // Clears an end-of-input state so the console can be read again.
 void consoleReopenInput();

@@ -60,6 +60,7 @@ void consoleFlush() {}
 // started later may read the rest).
 bool consoleReadLine(std::string& ansiLine) {
   ansiLine.clear();
+  setLastError(kErrSuccess);
   if (posix::gInputEnded) return false;
   std::string raw;
   bool any = false;
@@ -67,7 +68,12 @@ bool consoleReadLine(std::string& ansiLine) {
     char c;
     ssize_t n = syscalls().read(STDIN_FILENO, &c, 1);
     if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) {
+    if (n < 0) {
+      // Not the end of the input but a failure to read it: say which.
+      setLastError(winErrorFromErrno(errno));
+      return false;
+    }
+    if (n == 0) {
       if (!any) {
         posix::gInputEnded = true;
         return false;

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstring>
 #include <string>
 
@@ -156,6 +157,25 @@ TEST_F(Console, TextIsConvertedOnlyForAUtf8Terminal) {
   ASSERT_TRUE(host::consoleReadLine(line));
   EXPECT_EQ(line, "\xE9");
   EXPECT_TRUE(host::consoleInputIsTerminal());
+}
+
+ssize_t unreadable(int, void*, size_t) {
+  errno = EIO;
+  return -1;
+}
+
+TEST_F(Console, AFailedReadIsNotTheEndOfInput) {
+  std::string line;
+  {
+    host::ScopedSyscall<ssize_t (*)(int, void*, size_t)> broken(&host::Syscalls::read, &unreadable);
+    EXPECT_FALSE(host::consoleReadLine(line));
+    EXPECT_EQ(host::lastError(), 31u);  // the failure's code, to be reported as an I/O error
+  }
+  feed("after\n");
+  ASSERT_TRUE(host::consoleReadLine(line));  // the input did not end
+  EXPECT_EQ(line, "after");
+  EXPECT_FALSE(host::consoleReadLine(line));
+  EXPECT_EQ(host::lastError(), 0u);  // the end of input
 }
 
 }  // namespace
