@@ -9,6 +9,8 @@
 #include <string>
 #include <string_view>
 
+#include "host/ascii_text.h"
+
 namespace kv {
 
 template <size_t Limit>
@@ -67,22 +69,18 @@ class BoundedString {
 
 using ShortString = BoundedString<255>;
 
+// Case folding is the host layer's (host/ascii_text.h); these are the names used above it.
 inline char upperAscii(char c) {
-  return (c >= 'a' && c <= 'z') ? char(c - 'a' + 'A') : c;
+  return host::foldAscii(c);
 }
 inline char lowerAscii(char c) {
   return (c >= 'A' && c <= 'Z') ? char(c - 'A' + 'a') : c;
 }
 inline std::string upperAscii(std::string_view s) {
-  std::string r(s);
-  for (char& c : r) c = upperAscii(c);
-  return r;
+  return host::foldAscii(s);
 }
 inline bool equalsIgnoreCase(std::string_view a, std::string_view b) {
-  if (a.size() != b.size()) return false;
-  for (size_t i = 0; i < a.size(); ++i)
-    if (upperAscii(a[i]) != upperAscii(b[i])) return false;
-  return true;
+  return host::sameIgnoringCase(a, b);
 }
 
 }  // namespace kv
